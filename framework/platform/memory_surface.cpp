@@ -1,0 +1,55 @@
+#include <algorithm>
+#include <cstring>
+
+#include "framework/platform/surface.h"
+
+namespace platform {
+
+MemorySurface::MemorySurface(int width, int height, PixelMasks masks)
+    : width_(width),
+      height_(height),
+      masks_(masks),
+      pixels_(static_cast<size_t>(width) * static_cast<size_t>(height)) {}
+
+bool MemorySurface::contains(const PixelRect& rect) const {
+  return rect.left >= 0 && rect.top >= 0 && rect.right <= width_ && rect.bottom <= height_ &&
+         rect.left < rect.right && rect.top < rect.bottom;
+}
+
+bool MemorySurface::lock(const PixelRect& rect, LockMode, uint16_t** pixels, int* pitch) {
+  if (lost_ || locked_ || !contains(rect)) return false;
+  locked_ = true;
+  *pixels = pixels_.data() + static_cast<size_t>(rect.top) * width_ + rect.left;
+  *pitch = pitch_bytes();
+  return true;
+}
+
+bool MemorySurface::fill(const PixelRect& rect, uint16_t colour) {
+  if (lost_ || locked_ || !contains(rect)) return false;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    uint16_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+    std::fill(row + rect.left, row + rect.right, colour);
+  }
+  return true;
+}
+
+bool MemorySurface::blit(const PixelRect& rect, Surface& source, const PixelRect& source_rect) {
+  if (rect.width() != source_rect.width() || rect.height() != source_rect.height()) return false;
+  if (lost_ || locked_ || !contains(rect)) return false;
+  SurfaceLock from(source, source_rect, LockMode::read);
+  if (!from.locked()) return false;
+  const size_t row_bytes = static_cast<size_t>(rect.width()) * 2;
+  for (int y = 0; y < rect.height(); ++y) {
+    uint16_t* to = pixels_.data() + static_cast<size_t>(rect.top + y) * width_ + rect.left;
+    std::memmove(to, from.row(y), row_bytes);
+  }
+  return true;
+}
+
+bool MemorySurface::restore() {
+  if (refuse_restore_) return false;
+  lost_ = false;
+  return true;
+}
+
+}  // namespace platform

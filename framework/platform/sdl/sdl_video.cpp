@@ -1,0 +1,341 @@
+#include "framework/platform/sdl/sdl_video.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+#include "framework/platform/windows_1252.h"
+
+namespace platform {
+namespace {
+
+class SdlVideo;
+
+// The window's client area: a memory copy that callers lock and blit into, mirrored into a
+// streaming texture whenever a change is finished, so that what is drawn appears at once.
+class SdlFrontSurface : public Surface {
+ public:
+  SdlFrontSurface(SdlVideo& video, int width, int height, PixelMasks masks)
+      : video_(video), shadow_(width, height, masks) {}
+
+  int width() const override { return shadow_.width(); }
+  int height() const override { return shadow_.height(); }
+  PixelMasks masks() const override { return shadow_.masks(); }
+  bool lock(const PixelRect& rect, LockMode mode, uint16_t** pixels, int* pitch) override {
+    if (!shadow_.lock(rect, mode, pixels, pitch)) return false;
+    locked_rect_ = rect;
+    locked_for_write_ = mode == LockMode::write;
+    return true;
+  }
+  void unlock() override;
+  bool fill(const PixelRect& rect, uint16_t colour) override;
+  bool blit(const PixelRect& rect, Surface& source, const PixelRect& source_rect) override;
+  bool is_lost() const override { return shadow_.is_lost(); }
+  bool restore() override;
+
+  void lose() { shadow_.lose(); }
+  const MemorySurface& shadow() const { return shadow_; }
+
+ private:
+  SdlVideo& video_;
+  MemorySurface shadow_;
+  PixelRect locked_rect_;
+  bool locked_for_write_ = false;
+};
+
+class SdlVideo : public Video {
+ public:
+  ~SdlVideo() override {
+    close_device();
+    destroy_window();
+    for (SDL_Cursor* cursor : cursors_)
+      if (cursor) SDL_FreeCursor(cursor);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  const char* name() const override { return "sdl"; }
+  bool has_viewer() const override { return true; }
+
+  DisplayMetrics metrics() const override {
+    // The window manager draws the decorations outside the client area and does not say how
+    // large they are before a window exists, so the client area is placed as the whole window.
+    DisplayMetrics metrics;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+      metrics.desktop_width = metrics.screen_width = mode.w;
+      metrics.desktop_height = metrics.screen_height = mode.h;
+    }
+    return metrics;
+  }
+
+  bool create_window(const WindowSpec& spec) override {
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (spec.full_screen ? SDL_WINDOW_FULLSCREEN : 0);
+    const int border = (spec.outer_width - spec.client_width) / 2;
+    const int x = spec.full_screen ? 0 : spec.x + border;
+    const int y = spec.full_screen ? 0 : spec.y + spec.outer_height - spec.client_height - border;
+    window_ = SDL_CreateWindow(utf8_from_windows_1252(spec.title).c_str(), x, y,
+                               spec.client_width, spec.client_height, flags);
+    if (!window_) return false;
+    procedure_ = spec.procedure;
+    return true;
+  }
+  void show_window() override {
+    if (window_) SDL_ShowWindow(window_);
+  }
+  void minimise_window() override {
+    if (window_) SDL_MinimizeWindow(window_);
+  }
+  void destroy_window() override {
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    procedure_ = nullptr;
+  }
+  bool has_window() const override { return window_ != nullptr; }
+
+  bool open_device() override {
+    if (!window_) return false;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    return renderer_ != nullptr;
+  }
+  bool set_cooperative_level(bool) override { return renderer_ != nullptr; }
+  // The window system converts our 16-bit pixels for the desktop, whatever its depth.
+  bool set_display_mode(int, int, int bits_per_pixel) override { return bits_per_pixel == 16; }
+
+  Surface* create_front_surface() override {
+    if (!renderer_) return nullptr;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    masks_ = wants_555_pixels() ? masks_555 : masks_565;
+    if (!create_texture(width, height)) return nullptr;
+    front_ = std::make_unique<SdlFrontSurface>(*this, width, height, masks_);
+    return front_.get();
+  }
+
+  std::unique_ptr<MemorySurface> create_memory_surface(int width, int height) override {
+    if (width <= 0 || height <= 0) return nullptr;
+    try {
+      return std::make_unique<MemorySurface>(width, height, masks_);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+
+  void close_device() override {
+    front_.reset();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+  }
+
+  bool peek_message() override {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translate(event);
+    return !queue_.empty();
+  }
+  Message get_message() override {
+    SDL_Event event;
+    while (queue_.empty()) {
+      if (!SDL_WaitEvent(&event)) return Message{msg::quit, 0, 0};
+      translate(event);
+    }
+    Message message = queue_.front();
+    queue_.pop_front();
+    return message;
+  }
+  void wait_for_message(int milliseconds) override {
+    if (!queue_.empty()) return;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds)) translate(event);
+  }
+  void post_message(const Message& message) override { queue_.push_back(message); }
+
+  PointerHandle load_pointer(int resource) override {
+    switch (resource) {
+      case pointer_resource_normal: return add_cursor(SDL_SYSTEM_CURSOR_ARROW);
+      case pointer_resource_pointing: return add_cursor(SDL_SYSTEM_CURSOR_HAND);
+      case pointer_resource_busy: return add_cursor(SDL_SYSTEM_CURSOR_WAIT);
+      default: return 0;
+    }
+  }
+  PointerHandle system_pointer(SystemPointer which) override {
+    return add_cursor(which == SystemPointer::wait ? SDL_SYSTEM_CURSOR_WAIT
+                                                   : SDL_SYSTEM_CURSOR_ARROW);
+  }
+  void destroy_pointer(PointerHandle pointer) override {
+    if (pointer <= 0 || pointer > static_cast<int>(cursors_.size())) return;
+    SDL_Cursor*& cursor = cursors_[pointer - 1];
+    if (cursor && SDL_GetCursor() == cursor) SDL_SetCursor(SDL_GetDefaultCursor());
+    if (cursor) SDL_FreeCursor(cursor);
+    cursor = nullptr;
+  }
+  void set_pointer(PointerHandle pointer) override {
+    if (pointer > 0 && pointer <= static_cast<int>(cursors_.size()) && cursors_[pointer - 1])
+      SDL_SetCursor(cursors_[pointer - 1]);
+  }
+  PointerHandle current_pointer() const override {
+    SDL_Cursor* cursor = SDL_GetCursor();
+    for (size_t i = 0; i < cursors_.size(); ++i)
+      if (cursors_[i] && cursors_[i] == cursor) return static_cast<PointerHandle>(i + 1);
+    return 0;
+  }
+  void show_pointer(bool show) override {
+    pointer_count_ += show ? 1 : -1;
+    SDL_ShowCursor(pointer_count_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  }
+
+  void message_box(const char* title, const char* text) override {
+    const std::string utf8_title = utf8_from_windows_1252(title ? title : "");
+    const std::string utf8_text = utf8_from_windows_1252(text ? text : "");
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8_title.c_str(),
+                                 utf8_text.c_str(), window_) != 0)
+      std::fprintf(stderr, "%s: %s\n", utf8_title.c_str(), utf8_text.c_str());
+  }
+
+  // Copies a changed rectangle of the front surface to the window.
+  void present(const PixelRect& rect) {
+    if (!texture_ || !front_ || rect.width() <= 0 || rect.height() <= 0) return;
+    const MemorySurface& shadow = front_->shadow();
+    const SDL_Rect area{rect.left, rect.top, rect.width(), rect.height()};
+    const uint16_t* first = shadow.pixels() + static_cast<size_t>(rect.top) * shadow.width() +
+                            rect.left;
+    SDL_UpdateTexture(texture_, &area, first, shadow.pitch_bytes());
+    show_texture();
+  }
+
+  bool recreate_texture() {
+    if (!renderer_) return false;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    return create_texture(front_ ? front_->width() : 0, front_ ? front_->height() : 0);
+  }
+
+ private:
+  bool create_texture(int width, int height) {
+    const Uint32 format =
+        masks_.green == masks_565.green ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
+    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    return texture_ != nullptr;
+  }
+
+  void show_texture() {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  PointerHandle add_cursor(SDL_SystemCursor shape) {
+    SDL_Cursor* cursor = SDL_CreateSystemCursor(shape);
+    if (!cursor) return 0;
+    cursors_.push_back(cursor);
+    return static_cast<PointerHandle>(cursors_.size());
+  }
+
+  void push(uint32_t message, uint64_t wparam = 0, int64_t lparam = 0) {
+    queue_.push_back(Message{message, wparam, lparam});
+  }
+
+  void translate(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_WINDOWEVENT: translate_window_event(event.window); break;
+      case SDL_KEYDOWN: translate_key(event.key.keysym.sym); break;
+      case SDL_TEXTINPUT:
+        for (char c : windows_1252_from_utf8(event.text.text))
+          push(msg::character, static_cast<uint8_t>(c));
+        break;
+      case SDL_MOUSEMOTION:
+        push(msg::mouse_move, 0, pack_position(event.motion.x, event.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: translate_button(event.button); break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        if (front_) front_->lose();
+        break;
+      default: break;
+    }
+  }
+
+  void translate_window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_FOCUS_GAINED: push(msg::activate_app, 1); break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: push(msg::activate_app, 0); break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        // The texture still holds the last picture; show it at once, then let the program
+        // repaint as a window system without retained contents would ask it to.
+        if (texture_ && front_ && !front_->is_lost()) show_texture();
+        push(msg::paint);
+        break;
+      case SDL_WINDOWEVENT_CLOSE: push(msg::close); break;
+      default: break;
+    }
+  }
+
+  // Keys that produce a control character get it as a character message too.
+  void translate_key(SDL_Keycode key) {
+    const int code = virtual_key_from_sdl(key);
+    if (code == 0) return;
+    push(msg::key_down, static_cast<uint64_t>(code));
+    if (code == vk::return_key || code == vk::back || code == vk::tab || code == vk::escape)
+      push(msg::character, static_cast<uint64_t>(code));
+  }
+
+  void translate_button(const SDL_MouseButtonEvent& event) {
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    // The main window asks for no double clicks: a second press is a press.
+    if (event.button == SDL_BUTTON_LEFT)
+      push(down ? msg::left_button_down : msg::left_button_up, 0, pack_position(event.x, event.y));
+    else if (event.button == SDL_BUTTON_RIGHT)
+      push(down ? msg::right_button_down : msg::right_button_up, 0,
+           pack_position(event.x, event.y));
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  PixelMasks masks_ = masks_565;
+  std::unique_ptr<SdlFrontSurface> front_;
+  std::deque<Message> queue_;
+  std::vector<SDL_Cursor*> cursors_;
+  int pointer_count_ = 0;
+};
+
+void SdlFrontSurface::unlock() {
+  shadow_.unlock();
+  if (locked_for_write_) video_.present(locked_rect_);
+  locked_for_write_ = false;
+}
+
+bool SdlFrontSurface::fill(const PixelRect& rect, uint16_t colour) {
+  if (!shadow_.fill(rect, colour)) return false;
+  video_.present(rect);
+  return true;
+}
+
+bool SdlFrontSurface::blit(const PixelRect& rect, Surface& source, const PixelRect& source_rect) {
+  if (!shadow_.blit(rect, source, source_rect)) return false;
+  video_.present(rect);
+  return true;
+}
+
+bool SdlFrontSurface::restore() {
+  if (!shadow_.is_lost()) return true;
+  if (!video_.recreate_texture()) return false;
+  return shadow_.restore();
+}
+
+}  // namespace
+
+std::unique_ptr<Video> create_sdl_video(std::string* why_not) {
+  // Let Ctrl-C end the program as it ends any other, rather than arrive as a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why_not) *why_not = SDL_GetError();
+    return nullptr;
+  }
+  return std::make_unique<SdlVideo>();
+}
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+#include "plateshop/entry.h"
+
+#include <cstdlib>
+
+#include "framework/graphics/cursor.h"
+#include "framework/graphics/graph.h"
+#include "framework/graphics/message_box.h"
+#include "framework/platform/clock.h"
+#include "framework/platform/instance_lock.h"
+#include "framework/platform/video.h"
+#include "framework/support/message_log.h"
+#include "framework/support/process_state.h"
+
+namespace {
+
+constexpr const char* unit = "main";
+constexpr int editor_width = 1280;
+constexpr int editor_height = 802;
+// How long an idle main loop sleeps before it looks at the queue again.
+constexpr int idle_wait_milliseconds = 10;
+
+// Shows the whole back surface again after the window was uncovered or re-activated.
+void redraw_screen() {
+  restore_graphics();
+  blit_to_front(0, 0, screen_width - 1, screen_height - 1);
+  input_state.left_button_down = 0;
+  input_state.right_button_down = 0;
+}
+
+[[noreturn]] void end_process(int exit_code) { std::exit(exit_code); }
+
+void on_activate(bool active) {
+  if (!active) {
+    if (is_full_screen() && !graphics_not_ready) platform::video().minimise_window();
+    return;
+  }
+  if (system_initialised) redraw_screen();
+}
+
+void on_key_down(int key) {
+  input_state.last_key = key;
+  if (key == platform::vk::escape) {
+    report_error(unit, __LINE__, "main_window_proc() : user pressed Escape key", severity_note);
+    shutdown_editor();
+    end_process(0);
+  }
+}
+
+}  // namespace
+
+int win_main(const char* command_line) {
+  // The lock lives until the process ends; the system releases it then.
+  static platform::InstanceLock instance("Picture Editor Process");
+  if (!instance.acquired()) {
+    message_box("Already Running", "The picture editor is already running on this machine.");
+    return -1;
+  }
+  set_cursor_protection(1);
+  switch (initialise_editor(command_line)) {
+    case StartOutcome::failed:
+      report_error(unit, __LINE__, "WinMain() : unable to initialise the system", severity_error);
+      message_box("Error", "WinMain() : unable to initialise the system");
+      input_state.left_button_down = 0;
+      return -1;
+    case StartOutcome::command_line_handled:
+      shutdown_editor();
+      return 0;
+    case StartOutcome::run_interactively:
+      break;
+  }
+  run_editor();
+  shutdown_editor();
+  return 0;
+}
+
+StartOutcome initialise_editor(const char* command_line) {
+  keep_command_line(command_line);
+  set_main_window_procedure(main_window_proc);
+  if (!initialise_graphics(editor_width, editor_height, surface_flag_back_surface, 0, 0,
+                           "Picture Editor")) {
+    message_box("Error", "Unable to initialise graphics");
+    return StartOutcome::failed;
+  }
+  system_initialised = 1;
+  set_cursor(cursor_normal);
+  return StartOutcome::run_interactively;
+}
+
+int run_editor() {
+  for (;;) {
+    process_messages();
+    platform::video().wait_for_message(idle_wait_milliseconds);
+  }
+}
+
+void shutdown_editor() {
+  system_initialised = 0;
+  close_graphics();
+}
+
+void process_messages() {
+  platform::Video& video = platform::video();
+  while (video.peek_message()) {
+    const platform::Message message = video.get_message();
+    if (message.message == platform::msg::quit) {
+      report_error(unit, __LINE__, "process_messages() : GetMessage returned NULL",
+                   severity_error);
+      message_box("Error", "process_messages() : GetMessage returned NULL");
+      input_state.left_button_down = 0;
+      shutdown_editor();
+      end_process(static_cast<int>(message.wparam));
+    }
+    video.dispatch_message(message);
+  }
+  input_state.last_message_time = static_cast<int>(platform::milliseconds_since_start());
+}
+
+int64_t main_window_proc(const platform::Message& message) {
+  namespace msg = platform::msg;
+  switch (message.message) {
+    case msg::activate: on_activate((message.wparam & 0xFFFF) != 0); return 0;
+    case msg::activate_app: on_activate(message.wparam != 0); return 0;
+    case msg::paint:
+      if (system_initialised) redraw_screen();
+      input_state.left_button_down = 0;
+      input_state.right_button_down = 0;
+      return 0;
+    case msg::close:
+      message_box("Exit", "Please use the 'Exit Game' option on the menubar");
+      return 0;
+    case msg::key_down: on_key_down(static_cast<int>(message.wparam)); return 0;
+    case msg::character: input_state.last_char = static_cast<char>(message.wparam); return 0;
+    case msg::mouse_move:
+      input_state.mouse_x = platform::position_x(message.lparam);
+      input_state.mouse_y = platform::position_y(message.lparam);
+      refresh_cursor();
+      return 0;
+    case msg::left_button_down:
+      input_state.left_button_down = 1;
+      input_state.left_clicked = 1;
+      return 0;
+    case msg::left_button_up: input_state.left_button_down = 0; return 0;
+    case msg::right_button_down:
+      input_state.right_button_down = 1;
+      input_state.right_clicked = 1;
+      return 0;
+    case msg::right_button_up: input_state.right_button_down = 0; return 0;
+    default: return 0;
+  }
+}

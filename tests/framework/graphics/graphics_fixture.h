@@ -1,0 +1,81 @@
+#pragma once
+// Every graphics test runs on a fresh null video back end, in a scratch folder that receives the
+// message log, once with 5-6-5 and once with 5-5-5 pixels.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/cursor.h"
+#include "framework/graphics/graph.h"
+#include "framework/platform/null/null_video.h"
+#include "framework/platform/video.h"
+#include "framework/support/message_log.h"
+#include "framework/support/process_state.h"
+#include "tests/common/test_environment.h"
+
+enum class Layout { rgb565, rgb555 };
+
+inline std::string layout_name(const testing::TestParamInfo<Layout>& info) {
+  return info.param == Layout::rgb565 ? "rgb565" : "rgb555";
+}
+
+class GraphicsTest : public testing::TestWithParam<Layout> {
+ protected:
+  void SetUp() override {
+    for (const std::string& name : testing_support::folder_setting_names)
+      environment_.set(name, std::nullopt);
+    environment_.set("PLATESHOP_PIXEL_FORMAT", is_555() ? "555" : "565");
+    start_over();
+  }
+
+  void TearDown() override {
+    close_graphics();
+    reset_graphics_state();
+  }
+
+  // A new run: fresh null back end, graphics not started, the next report begins a new log.
+  void start_over() {
+    close_graphics();
+    reset_graphics_state();
+    auto video = std::make_unique<platform::NullVideo>();
+    video_ = video.get();
+    platform::install_video(std::move(video));
+    restart_message_log();
+  }
+
+  static void reset_graphics_state() {
+    graphics_not_ready = 0;
+    front_updated = 0;
+    cursor_protection = 0;
+    input_state = {};
+  }
+
+  bool is_555() const { return GetParam() == Layout::rgb555; }
+
+  int start(int width = 1280, int height = 802, int flags = surface_flag_back_surface,
+            int full_screen = 0) {
+    return initialise_graphics(width, height, flags, 0, full_screen, "Picture Editor");
+  }
+
+  // The lines of the message log so far.
+  std::vector<std::string> log() const { return testing_support::read_lines("msg.out"); }
+
+  // The log lines that carry `text`, each as "'Graph'(line): text ".
+  int reports_of(const std::string& text) const {
+    int count = 0;
+    for (const std::string& line : log())
+      if (line.rfind("'Graph'(", 0) == 0 && line.size() > text.size() + 1 &&
+          line.compare(line.size() - text.size() - 1, text.size() + 1, text + " ") == 0)
+        ++count;
+    return count;
+  }
+
+  platform::MemorySurface& front() const { return *video_->front(); }
+
+  testing_support::ScratchFolder folder_;
+  testing_support::ScopedEnvironment environment_;
+  platform::NullVideo* video_ = nullptr;
+};

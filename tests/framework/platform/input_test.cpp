@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/platform/messages.h"
+#include "framework/platform/null/null_video.h"
+#include "framework/platform/sdl/sdl_video.h"
+#include "framework/platform/windows_1252.h"
+
+namespace {
+
+using platform::Message;
+namespace msg = platform::msg;
+
+TEST(Position, PacksIntoTwoSignedWords) {
+  const struct {
+    int x, y;
+  } cases[] = {{0, 0}, {1279, 801}, {-1, -5}, {32767, -32768}};
+  for (const auto& c : cases) {
+    const int64_t lparam = platform::pack_position(c.x, c.y);
+    EXPECT_EQ(platform::position_x(lparam), c.x);
+    EXPECT_EQ(platform::position_y(lparam), c.y);
+  }
+  EXPECT_EQ(platform::pack_position(3, 2), 0x00020003);
+}
+
+TEST(InputScript, ReadsEveryKindOfMessage) {
+  std::vector<Message> messages;
+  std::string error;
+  ASSERT_TRUE(platform::read_input_script(
+      "# a comment\n\nkey 27\nchar 233\nmove 10 -2\nleft-down\nleft-up\nright-down\nright-up\n"
+      "activate 0\npaint\nclose\nquit 3\n",
+      &messages, &error))
+      << error;
+  const std::vector<uint32_t> kinds = {msg::key_down,      msg::character,       msg::mouse_move,
+                                       msg::left_button_down, msg::left_button_up,
+                                       msg::right_button_down, msg::right_button_up,
+                                       msg::activate_app,  msg::paint, msg::close, msg::quit};
+  ASSERT_EQ(messages.size(), kinds.size());
+  for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(messages[i].message, kinds[i]) << i;
+  EXPECT_EQ(messages[0].wparam, 27u);
+  EXPECT_EQ(messages[1].wparam, 233u);
+  EXPECT_EQ(platform::position_y(messages[2].lparam), -2);
+  EXPECT_EQ(messages[7].wparam, 0u);
+  EXPECT_EQ(messages[10].wparam, 3u);
+}
+
+TEST(InputScript, NamesTheLineItCannotRead) {
+  std::vector<Message> messages;
+  std::string error;
+  EXPECT_FALSE(platform::read_input_script("key 27\nmove 10\n", &messages, &error));
+  EXPECT_EQ(error, "input script line 2: cannot read \"move 10\"");
+  EXPECT_FALSE(platform::read_input_script("jump\n", &messages, &error));
+}
+
+TEST(NullVideo, DeliversQueuedMessagesInOrderAndNeverBlocks) {
+  platform::NullVideo video;
+  EXPECT_FALSE(video.peek_message());
+  video.wait_for_message(0);
+  ASSERT_TRUE(video.queue_script("key 65\nchar 97\n", nullptr));
+  ASSERT_TRUE(video.peek_message());
+  EXPECT_EQ(video.get_message().message, msg::key_down);
+  EXPECT_EQ(video.get_message().message, msg::character);
+  EXPECT_FALSE(video.peek_message());
+  // With nobody to type, an empty queue reads as the end of the session.
+  EXPECT_EQ(video.get_message().message, msg::quit);
+}
+
+TEST(Windows1252, EveryByteSurvivesARoundTripThroughUtf8) {
+  std::string all;
+  for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+  EXPECT_EQ(platform::windows_1252_from_utf8(platform::utf8_from_windows_1252(all)), all);
+}
+
+TEST(Windows1252, ConvertsTheCharactersOfTheCodePage) {
+  EXPECT_EQ(platform::utf8_from_windows_1252("\x80 \xe9"), "\u20ac \u00e9");
+  EXPECT_EQ(platform::windows_1252_from_utf8("\u20ac\u2019\u0160\u00ff"), "\x80\x92\x8a\xff");
+  EXPECT_EQ(platform::windows_1252_from_code_point(U'\u017e'), 0x9E);
+  // Characters the code page lacks, stray and cut sequences are dropped.
+  EXPECT_EQ(platform::windows_1252_from_utf8("a\u4e2db\xffz\xe2\x82"), "abz");
+  EXPECT_EQ(platform::windows_1252_from_code_point(U'\u4e2d'), -1);
+}
+
+TEST(VirtualKeys, TranslateTheKeysTheEditorReads) {
+  const struct {
+    int sdl;
+    int virtual_key;
+  } cases[] = {
+      {SDLK_ESCAPE, platform::vk::escape}, {SDLK_RETURN, platform::vk::return_key},
+      {SDLK_KP_ENTER, platform::vk::return_key}, {SDLK_a, 'A'}, {SDLK_z, 'Z'}, {SDLK_0, '0'},
+      {SDLK_KP_PLUS, platform::vk::add}, {SDLK_KP_MINUS, platform::vk::subtract},
+      {SDLK_KP_0, platform::vk::numpad_0}, {SDLK_KP_9, platform::vk::numpad_0 + 9},
+      {SDLK_F12, platform::vk::f1 + 11}, {SDLK_PAGEDOWN, platform::vk::next},
+      {SDLK_BACKSPACE, platform::vk::back}, {SDLK_DELETE, platform::vk::delete_key},
+      {SDLK_APPLICATION, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::virtual_key_from_sdl(c.sdl), c.virtual_key) << SDL_GetKeyName(c.sdl);
+}
+
+}  // namespace

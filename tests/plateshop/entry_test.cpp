@@ -1,0 +1,102 @@
+// The editor run as a user runs it, on the null video back end with scripted input.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/common/test_environment.h"
+#include "tests/plateshop/run_program.h"
+
+namespace {
+
+using testing_support::read_lines;
+using testing_support::run_program;
+using testing_support::write_file;
+
+class EditorRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const std::string& name : testing_support::folder_setting_names)
+      environment_.set(name, std::nullopt);
+    environment_.set("PLATESHOP_VIDEO", "null");
+    // The single-instance lock of these runs stays in the scratch folder.
+    environment_.set("XDG_RUNTIME_DIR", folder_.path().string());
+  }
+
+  testing_support::ProgramRun run_with_input(const std::string& script) {
+    write_file("input.txt", script);
+    return run_program(PLATESHOP_BINARY, {}, {"PLATESHOP_INPUT=input.txt"});
+  }
+
+  // Whether a log line ends with the report "text ".
+  static bool logged(const std::string& line, const std::string& prefix, const std::string& text) {
+    return line.rfind(prefix, 0) == 0 && line.size() >= text.size() + 1 &&
+           line.compare(line.size() - text.size() - 1, std::string::npos, text + " ") == 0;
+  }
+
+  testing_support::ScratchFolder folder_;
+  testing_support::ScopedEnvironment environment_;
+};
+
+TEST_F(EditorRun, EscapeEndsTheEditorWithANote) {
+  const auto run = run_with_input("move 640 400\nleft-down\nleft-up\nchar 65\nkey 27\n");
+  EXPECT_EQ(run.exit_code, 0) << run.error_output;
+  const auto log = read_lines("msg.out");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(logged(log[0], "'main'(", "main_window_proc() : user pressed Escape key")) << log[0];
+}
+
+TEST_F(EditorRun, TheCloseButtonOnlyShowsTheExitBox) {
+  const auto run = run_with_input("close\nkey 27\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.error_output, "Exit: Please use the 'Exit Game' option on the menubar\n");
+}
+
+TEST_F(EditorRun, AQuitMessageEndsTheEditorWithItsCode) {
+  const auto run = run_with_input("paint\nactivate 1\nquit 3\n");
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_EQ(run.error_output, "Error: process_messages() : GetMessage returned NULL\n");
+  const auto log = read_lines("msg.out");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(logged(log[0], "ERROR 'main'(", "process_messages() : GetMessage returned NULL"));
+}
+
+TEST_F(EditorRun, TheLogFollowsTheDebugFolder) {
+  std::filesystem::create_directory("logs");
+  environment_.set("MG3_DEBUG", "logs");
+  EXPECT_EQ(run_with_input("key 27\n").exit_code, 0);
+  EXPECT_EQ(read_lines("logs/msg.out").size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists("msg.out"));
+}
+
+TEST_F(EditorRun, ASecondCopyIsRefused) {
+  // The first copy waits for input that never comes.
+  write_file("input.txt", "");
+  std::vector<std::string> env_text = {"PLATESHOP_INPUT=input.txt"};
+  char program[] = PLATESHOP_BINARY;
+  char* argv[] = {program, nullptr};
+  pid_t first = 0;
+  ASSERT_EQ(posix_spawn(&first, PLATESHOP_BINARY, nullptr, nullptr, argv, environ), 0);
+
+  // Until the first copy holds the lock, a second one may still start; wait for the refusal.
+  testing_support::ProgramRun second;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    second = run_with_input("key 27\n");
+    if (second.exit_code == -1) break;
+  }
+  kill(first, SIGTERM);
+  waitpid(first, nullptr, 0);
+  EXPECT_EQ(second.exit_code, -1);
+  EXPECT_EQ(second.error_output,
+            "Already Running: The picture editor is already running on this machine.\n");
+}
+
+}  // namespace
