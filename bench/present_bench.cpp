@@ -1,14 +1,17 @@
-// Presenting the whole screen against one memcpy of the back surface.
+// Presenting the whole screen against one memcpy of the back surface: on the null back end
+// (the copy into the front surface alone) and, when a display is available, on a real window.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/ratio_report.h"
 #include "framework/graphics/graph.h"
 #include "framework/platform/null/null_video.h"
+#include "framework/platform/sdl/sdl_video.h"
 #include "framework/platform/video.h"
 
 namespace {
@@ -16,20 +19,37 @@ namespace {
 constexpr int width = 1280;
 constexpr int height = 802;
 
-void start_graphics() {
-  static bool started = false;
-  if (started) return;
-  platform::install_video(std::make_unique<platform::NullVideo>());
-  started = initialise_graphics(width, height, surface_flag_back_surface, 0, 0, "bench") == 1;
+// Starts the graphics on `video`, closing whatever ran before.
+bool start_graphics(std::unique_ptr<platform::Video> video) {
+  close_graphics();
+  platform::install_video(std::move(video));
+  return initialise_graphics(width, height, surface_flag_back_surface, 0, 0, "bench") == 1;
 }
 
-void present_whole_screen(benchmark::State& state) {
-  start_graphics();
+void present(benchmark::State& state) {
   for (auto _ : state) {
     blit_to_front(0, 0, width - 1, height - 1);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * width * height * 2);
+}
+
+void present_null(benchmark::State& state) {
+  if (!start_graphics(std::make_unique<platform::NullVideo>())) {
+    state.SkipWithError("graphics did not start");
+    return;
+  }
+  present(state);
+}
+
+void present_sdl(benchmark::State& state) {
+  std::string why_not;
+  auto video = platform::create_sdl_video(&why_not);
+  if (!video || !start_graphics(std::move(video))) {
+    state.SkipWithError(("no display: " + why_not).c_str());
+    return;
+  }
+  present(state);
 }
 
 void memcpy_back_surface(benchmark::State& state) {
@@ -43,10 +63,13 @@ void memcpy_back_surface(benchmark::State& state) {
 }
 
 BENCHMARK(memcpy_back_surface);
-BENCHMARK(present_whole_screen);
+BENCHMARK(present_null);
+BENCHMARK(present_sdl);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::run_with_ratios(argc, argv, {{"present_whole_screen", "memcpy_back_surface"}});
+  return bench::run_with_ratios(argc, argv,
+                                {{"present_null", "memcpy_back_surface"},
+                                 {"present_sdl", "memcpy_back_surface"}});
 }

@@ -8,6 +8,7 @@
 #include "framework/platform/clock.h"
 #include "framework/platform/instance_lock.h"
 #include "framework/platform/video.h"
+#include "framework/support/failure_reports.h"
 #include "framework/support/message_log.h"
 #include "framework/support/process_state.h"
 
@@ -28,6 +29,8 @@ void redraw_screen() {
 }
 
 [[noreturn]] void end_process(int exit_code) { std::exit(exit_code); }
+
+void show_failure_box(const char* title, const char* text) { message_box(title, text); }
 
 void on_activate(bool active) {
   if (!active) {
@@ -55,6 +58,10 @@ int win_main(const char* command_line) {
     message_box("Already Running", "The picture editor is already running on this machine.");
     return -1;
   }
+  FailureHandlers failures;
+  failures.show_box = show_failure_box;
+  failures.shutdown = shutdown_editor;
+  set_failure_handlers(failures);
   set_cursor_protection(1);
   switch (initialise_editor(command_line)) {
     case StartOutcome::failed:

@@ -1,0 +1,25 @@
+#pragma once
+// Folder settings: where each kind of file lives. A setting is the environment variable of the
+// same name, unless the command line holds "-ignoreenv"; otherwise a fixed folder relative to the
+// current directory (MG3_DATA -> "data", MG3_DEBUG -> the current directory itself...).
+
+#include <cstddef>
+
+// Longest file name that make_path keeps; longer names are shortened.
+constexpr std::size_t max_file_name_length = 255;
+
+// Longest folder that make_path joins whole: a Linux path can be no longer.
+constexpr std::size_t max_folder_length = 4096;
+
+// Room in make_path's result buffer, terminating zero included.
+constexpr std::size_t make_path_capacity = max_folder_length + 1 + max_file_name_length + 1;
+
+// The folder of `setting` (names compare without regard to case): the environment's own text
+// (even when empty) or a built-in constant. Null for a name that is no setting. Callers copy it
+// before keeping it.
+const char* get_setting_folder(const char* setting);
+
+// The folder of `setting` joined with `file_name` (shortened to 255 characters) by the native
+// separator; the name alone when the folder is empty or unknown. The result lives in one buffer
+// that the next call overwrites: use it at once or copy it.
+const char* make_path(const char* setting, const char* file_name);

@@ -1,0 +1,36 @@
+#include "framework/support/failure_reports.h"
+
+#include <cstdlib>
+
+#include "framework/support/message_log.h"
+#include "framework/support/process_state.h"
+
+namespace {
+
+FailureHandlers installed_handlers;
+
+void show(const char* title, const char* text) {
+  if (installed_handlers.show_box != nullptr) installed_handlers.show_box(title, text);
+}
+
+}  // namespace
+
+void set_failure_handlers(const FailureHandlers& handlers) {
+  installed_handlers = handlers;
+}
+
+void report_user_error(const char* source_unit, int line, const char* text) {
+  report_error(source_unit, line, text, severity_error);
+  show("Error", text);
+  input_state.left_button_down = 0;
+}
+
+void report_fatal_error(const char* source_unit, int line, const char* text) {
+  report_error(source_unit, line, text, severity_fatal);
+  show("Fatal", text);
+  input_state.left_button_down = 0;
+  if (installed_handlers.shutdown != nullptr) installed_handlers.shutdown();
+  if (installed_handlers.exit_process != nullptr) installed_handlers.exit_process(-1);
+  // Also reached if an installed exit_process returns after all: a fatal failure never does.
+  std::exit(-1);
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The editor in a real window on a virtual X display: the window is titled "Picture Editor",
+# its client area is 1280 x 802 and black, and a real Escape key press ends the editor with exit
+# code 0 and a note in the log. Run once for each pixel layout.
+set -euo pipefail
+plateshop=$1
+
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1600x1000x24 -wr" "$0" "$@"
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+export XDG_RUNTIME_DIR=$scratch PLATESHOP_VIDEO=sdl
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for layout in 565 555; do
+  rm -f msg.out
+  PLATESHOP_PIXEL_FORMAT=$layout "$plateshop" &
+  pid=$!
+  window=$(timeout 20 xdotool search --sync --name '^Picture Editor$' | head -n 1)
+  [[ -n "$window" ]] || fail "no window titled Picture Editor ($layout)"
+
+  size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+  [[ "$size" == "1280x802" ]] || fail "client area is $size, not 1280x802 ($layout)"
+
+  # The picture may take a moment to reach the screen; the white root around it must not show.
+  for _ in $(seq 50); do
+    brightest=$(import -window "$window" -format '%[fx:maxima]' info: 2>/dev/null || echo 1)
+    [[ "$brightest" == "0" ]] && break
+    sleep 0.1
+  done
+  [[ "$brightest" == "0" ]] || fail "the window is not black ($layout): brightest $brightest"
+
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key --clearmodifiers Escape
+  status=0
+  wait "$pid" || status=$?
+  [[ $status -eq 0 ]] || fail "exit code $status after Escape ($layout)"
+  grep -q "^'main'([0-9]*): main_window_proc() : user pressed Escape key $" msg.out ||
+    fail "no Escape note in msg.out ($layout)"
+done
+echo "PASS"
