@@ -69,7 +69,7 @@ BENCHMARK(present_sdl);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::run_with_ratios(argc, argv,
-                                {{"present_null", "memcpy_back_surface"},
-                                 {"present_sdl", "memcpy_back_surface"}});
+  return bench::run_with_ratios(
+      argc, argv,
+      {{"present_null", "memcpy_back_surface"}, {"present_sdl", "memcpy_back_surface"}});
 }

@@ -28,9 +28,13 @@ void redraw_screen() {
   input_state.right_button_down = 0;
 }
 
-[[noreturn]] void end_process(int exit_code) { std::exit(exit_code); }
+[[noreturn]] void end_process(int exit_code) {
+  std::exit(exit_code);
+}
 
-void show_failure_box(const char* title, const char* text) { message_box(title, text); }
+void show_failure_box(const char* title, const char* text) {
+  message_box(title, text);
+}
 
 void on_activate(bool active) {
   if (!active) {
@@ -69,11 +73,8 @@ int win_main(const char* command_line) {
       message_box("Error", "WinMain() : unable to initialise the system");
       input_state.left_button_down = 0;
       return -1;
-    case StartOutcome::command_line_handled:
-      shutdown_editor();
-      return 0;
-    case StartOutcome::run_interactively:
-      break;
+    case StartOutcome::command_line_handled: shutdown_editor(); return 0;
+    case StartOutcome::run_interactively: break;
   }
   run_editor();
   shutdown_editor();
@@ -110,8 +111,7 @@ void process_messages() {
   while (video.peek_message()) {
     const platform::Message message = video.get_message();
     if (message.message == platform::msg::quit) {
-      report_error(unit, __LINE__, "process_messages() : GetMessage returned NULL",
-                   severity_error);
+      report_error(unit, __LINE__, "process_messages() : GetMessage returned NULL", severity_error);
       message_box("Error", "process_messages() : GetMessage returned NULL");
       input_state.left_button_down = 0;
       shutdown_editor();

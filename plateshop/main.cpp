@@ -21,4 +21,6 @@ std::string command_line_of(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return win_main(command_line_of(argc, argv).c_str()); }
+int main(int argc, char** argv) {
+  return win_main(command_line_of(argc, argv).c_str());
+}

@@ -10,7 +10,9 @@ namespace {
 
 constexpr const char* unit = "Graph";
 
-void note(int line, const char* text) { report_error(unit, line, text, severity_note); }
+void note(int line, const char* text) {
+  report_error(unit, line, text, severity_note);
+}
 
 // The pointer is drawn from its hot spot down and to the right; this box covers it.
 bool near_pointer(const ScreenRect& r) {

@@ -17,7 +17,9 @@ platform::PointerHandle load_or(int resource, platform::SystemPointer stand_in) 
   return shape ? shape : video.system_pointer(stand_in);
 }
 
-platform::PointerHandle shape_of(int kind) { return kind >= 0 && kind <= 2 ? shapes[kind] : 0; }
+platform::PointerHandle shape_of(int kind) {
+  return kind >= 0 && kind <= 2 ? shapes[kind] : 0;
+}
 
 }  // namespace
 
@@ -60,4 +62,6 @@ void refresh_cursor() {
   video.show_pointer(true);
 }
 
-void set_cursor_protection(int on) { cursor_protection = on; }
+void set_cursor_protection(int on) {
+  cursor_protection = on;
+}

@@ -29,9 +29,9 @@ constexpr const char* windowed_failure =
 
 struct GraphicsState {
   platform::WindowProcedure procedure = nullptr;
-  platform::Surface* front = nullptr;                 // owned by the video device
+  platform::Surface* front = nullptr;  // owned by the video device
   std::unique_ptr<platform::MemorySurface> back_memory;
-  platform::Surface* back = nullptr;                  // back_memory, or front without one
+  platform::Surface* back = nullptr;  // back_memory, or front without one
   bool clipper = false;
   int surface_flags = 0;
   int full_screen = 0;
@@ -45,7 +45,9 @@ struct GraphicsState {
 
 GraphicsState state;
 
-void note(const char* text) { report_error(unit, __LINE__, text, severity_note); }
+void note(const char* text) {
+  report_error(unit, __LINE__, text, severity_note);
+}
 
 // Start-up failures show the box for the mode, then report.
 int fail_start(const char* report, bool full_screen) {
@@ -86,9 +88,9 @@ int create_surfaces(int width, int height, int surface_flags, bool full_screen) 
   platform::Video& video = platform::video();
   if (!video.set_cooperative_level(full_screen))
     return fail_start("initialise_graphics() : unable to set cooperative level", full_screen);
-  const bool mode_set = full_screen ? video.set_display_mode(width, height, 16)
-                                    : video.set_display_mode(state.desktop_width,
-                                                             state.desktop_height, 16);
+  const bool mode_set = full_screen
+                            ? video.set_display_mode(width, height, 16)
+                            : video.set_display_mode(state.desktop_width, state.desktop_height, 16);
   if (!mode_set)
     return fail_start("initialise_graphics() : unable to set display mode", full_screen);
 
@@ -111,8 +113,8 @@ int create_surfaces(int width, int height, int surface_flags, bool full_screen) 
   if (state.front->is_lost())
     return fail_start("initialise_graphics() : unable to get surface description", full_screen);
   const platform::PixelMasks masks = state.front->masks();
-  screen_format = PixelFormat{32,          pixel_format_rgb_flag, 0,          16,
-                              masks.red,   masks.green,           masks.blue, masks.alpha};
+  screen_format = PixelFormat{32,        pixel_format_rgb_flag, 0,          16,
+                              masks.red, masks.green,           masks.blue, masks.alpha};
   return 1;
 }
 
@@ -122,8 +124,8 @@ int attach_clipper() {
   if (!video.create_clipper())
     return fail_start("initialise_graphics() : unable to create clipper object", false);
   if (!video.bind_clipper_to_window())
-    return fail_start(
-        "initialise_graphics() : unable to connect clipping object to main window", false);
+    return fail_start("initialise_graphics() : unable to connect clipping object to main window",
+                      false);
   if (!video.attach_clipper_to_front())
     return fail_start("initialise_graphics() : unable to add clipper object to front surface",
                       false);
@@ -190,7 +192,13 @@ void restore_graphics() {
     note("restore_graphics() : unable to restore back surface");
 }
 
-int is_full_screen() { return state.full_screen; }
+int is_full_screen() {
+  return state.full_screen;
+}
 
-platform::Surface* graphics_back_surface() { return state.back; }
-platform::Surface* graphics_front_surface() { return state.front; }
+platform::Surface* graphics_back_surface() {
+  return state.back;
+}
+platform::Surface* graphics_front_surface() {
+  return state.front;
+}

@@ -23,7 +23,9 @@ constexpr PixelFormat format_555{32, pixel_format_rgb_flag, 0, 16, 0x7C00, 0x03E
 // The screen's format, known once the graphics are up.
 extern PixelFormat screen_format;
 
-inline bool is_565(const PixelFormat& format) { return format.green_mask == 0x07E0; }
+inline bool is_565(const PixelFormat& format) {
+  return format.green_mask == 0x07E0;
+}
 
 // Packs 8-bit components (taken modulo 256) into a pixel of `format`, the screen's when null.
 uint16_t make_colour(int red, int green, int blue, const PixelFormat* format = nullptr);

@@ -14,7 +14,7 @@ struct Message {
 };
 
 namespace msg {
-constexpr uint32_t activate = 0x0006;      // wparam low word: 0 inactive, else active
+constexpr uint32_t activate = 0x0006;  // wparam low word: 0 inactive, else active
 constexpr uint32_t paint = 0x000F;
 constexpr uint32_t close = 0x0010;
 constexpr uint32_t quit = 0x0012;          // wparam: exit code
@@ -50,7 +50,7 @@ constexpr int right = 0x27;
 constexpr int down = 0x28;
 constexpr int insert = 0x2D;
 constexpr int delete_key = 0x2E;
-constexpr int digit_0 = 0x30;  // '0'..'9' are 0x30..0x39
+constexpr int digit_0 = 0x30;   // '0'..'9' are 0x30..0x39
 constexpr int letter_a = 0x41;  // 'A'..'Z' are 0x41..0x5A
 constexpr int numpad_0 = 0x60;  // keypad digits are 0x60..0x69
 constexpr int multiply = 0x6A;
@@ -80,8 +80,12 @@ constexpr int64_t pack_position(int x, int y) {
   return static_cast<int64_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
                               static_cast<uint32_t>(x & 0xFFFF));
 }
-constexpr int position_x(int64_t lparam) { return static_cast<int16_t>(lparam & 0xFFFF); }
-constexpr int position_y(int64_t lparam) { return static_cast<int16_t>((lparam >> 16) & 0xFFFF); }
+constexpr int position_x(int64_t lparam) {
+  return static_cast<int16_t>(lparam & 0xFFFF);
+}
+constexpr int position_y(int64_t lparam) {
+  return static_cast<int16_t>((lparam >> 16) & 0xFFFF);
+}
 
 // Receives every dispatched message; returns the message's result.
 using WindowProcedure = int64_t (*)(const Message& message);

@@ -42,8 +42,8 @@ std::unique_ptr<Video> choose_video() {
   std::string why_not;
   std::unique_ptr<Video> sdl = create_sdl_video(&why_not);
   if (sdl) return sdl;
-  std::string note = "video() : no display could be opened (" + why_not +
-                     "), so the editor runs without a window";
+  std::string note =
+      "video() : no display could be opened (" + why_not + "), so the editor runs without a window";
   report_error("platform", __LINE__, note.c_str(), severity_note);
   return make_null_video();
 }
@@ -60,7 +60,9 @@ Video& video() {
   return *video;
 }
 
-void install_video(std::unique_ptr<Video> video) { current_video() = std::move(video); }
+void install_video(std::unique_ptr<Video> video) {
+  current_video() = std::move(video);
+}
 
 bool wants_555_pixels() {
   const char* format = std::getenv("PLATESHOP_PIXEL_FORMAT");

@@ -14,12 +14,12 @@ namespace platform {
 
 // Sizes of the desktop and of the decorations that the system adds around a window.
 struct DisplayMetrics {
-  int frame_width = 0;     // border of a fixed-size window, each side
+  int frame_width = 0;  // border of a fixed-size window, each side
   int frame_height = 0;
   int caption_height = 0;  // title bar
   int desktop_width = 0;
   int desktop_height = 0;
-  int screen_width = 0;    // the whole screen, for a full-screen window
+  int screen_width = 0;  // the whole screen, for a full-screen window
   int screen_height = 0;
 };
 

@@ -66,14 +66,10 @@ FILE* open_log(const std::string& folder, const char* log_name) {
 
 const char* line_format(int8_t severity) {
   switch (severity) {
-    case severity_note:
-      return "'%s'(%d): %s %s\n";
-    case severity_error:
-      return "ERROR '%s'(%d): %s %s\n";
-    case severity_fatal:
-      return "FATAL '%s'(%d): %s %s\n";
-    default:
-      return "????? '%s'(%d): %s %s\n";
+    case severity_note: return "'%s'(%d): %s %s\n";
+    case severity_error: return "ERROR '%s'(%d): %s %s\n";
+    case severity_fatal: return "FATAL '%s'(%d): %s %s\n";
+    default: return "????? '%s'(%d): %s %s\n";
   }
 }
 

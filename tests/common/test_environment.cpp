@@ -47,7 +47,7 @@ void ScopedEnvironment::set(const std::string& name, const std::optional<std::st
 }
 
 const std::vector<std::string> folder_setting_names = {
-    "BF_DATA",     "MG3_DATA",    "MG3_TEMP",     "MG3_DEBUG",  "MG3_PREFS", "MG3_TACTICS",
+    "BF_DATA",      "MG3_DATA",    "MG3_TEMP",     "MG3_DEBUG",  "MG3_PREFS", "MG3_TACTICS",
     "MG3_TRAINING", "MG3_HISTORY", "MG3_PICTURES", "MG3_SOUNDS", "MG3_HELP",  "MG3_QSTART"};
 
 std::string read_file(const std::filesystem::path& path) {

@@ -28,7 +28,9 @@ bool NullVideo::create_window(const WindowSpec& spec) {
   return true;
 }
 
-void NullVideo::show_window() { visible_ = has_window_; }
+void NullVideo::show_window() {
+  visible_ = has_window_;
+}
 
 void NullVideo::destroy_window() {
   has_window_ = false;
@@ -174,7 +176,8 @@ bool read_input_script(const std::string& script, std::vector<Message>* messages
       ok = false;
     }
     if (!ok) {
-      if (error) *error = "input script line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+      if (error)
+        *error = "input script line " + std::to_string(number) + ": cannot read \"" + line + "\"";
       return false;
     }
     messages->push_back(m);

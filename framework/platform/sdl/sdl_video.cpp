@@ -75,8 +75,8 @@ class SdlVideo : public Video {
     const int border = (spec.outer_width - spec.client_width) / 2;
     const int x = spec.full_screen ? 0 : spec.x + border;
     const int y = spec.full_screen ? 0 : spec.y + spec.outer_height - spec.client_height - border;
-    window_ = SDL_CreateWindow(utf8_from_windows_1252(spec.title).c_str(), x, y,
-                               spec.client_width, spec.client_height, flags);
+    window_ = SDL_CreateWindow(utf8_from_windows_1252(spec.title).c_str(), x, y, spec.client_width,
+                               spec.client_height, flags);
     if (!window_) return false;
     procedure_ = spec.procedure;
     return true;
@@ -190,8 +190,8 @@ class SdlVideo : public Video {
   void message_box(const char* title, const char* text) override {
     const std::string utf8_title = utf8_from_windows_1252(title ? title : "");
     const std::string utf8_text = utf8_from_windows_1252(text ? text : "");
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8_title.c_str(),
-                                 utf8_text.c_str(), window_) != 0)
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8_title.c_str(), utf8_text.c_str(),
+                                 window_) != 0)
       std::fprintf(stderr, "%s: %s\n", utf8_title.c_str(), utf8_text.c_str());
   }
 
@@ -200,8 +200,8 @@ class SdlVideo : public Video {
     if (!texture_ || !front_ || rect.width() <= 0 || rect.height() <= 0) return;
     const MemorySurface& shadow = front_->shadow();
     const SDL_Rect area{rect.left, rect.top, rect.width(), rect.height()};
-    const uint16_t* first = shadow.pixels() + static_cast<size_t>(rect.top) * shadow.width() +
-                            rect.left;
+    const uint16_t* first =
+        shadow.pixels() + static_cast<size_t>(rect.top) * shadow.width() + rect.left;
     SDL_UpdateTexture(texture_, &area, first, shadow.pitch_bytes());
     show_texture();
   }

@@ -141,12 +141,12 @@ TEST_P(DrawingRectTest, NormalisesAndClipsEachEdge) {
   ASSERT_EQ(start(), 1);
   const RectCase cases[] = {
       {10, 20, 30, 40, 1, {10, 20, 30, 40}, 0},
-      {30, 40, 10, 20, 1, {10, 20, 30, 40}, 0},        // corners swapped
-      {5, 5, 5, 5, 1, {5, 5, 5, 5}, 0},                // one pixel
-      {0, 0, 1279, 801, 1, {0, 0, 1279, 801}, 0},      // the whole screen
-      {0, 0, 1280, 801, 0, {0, 0, 1279, 801}, 1},      // one past the right edge
-      {-1, 0, 10, 802, 0, {0, 0, 10, 801}, 2},         // left and bottom
-      {-5, -5, 2000, 2000, 0, {0, 0, 1279, 801}, 4},   // every edge
+      {30, 40, 10, 20, 1, {10, 20, 30, 40}, 0},       // corners swapped
+      {5, 5, 5, 5, 1, {5, 5, 5, 5}, 0},               // one pixel
+      {0, 0, 1279, 801, 1, {0, 0, 1279, 801}, 0},     // the whole screen
+      {0, 0, 1280, 801, 0, {0, 0, 1279, 801}, 1},     // one past the right edge
+      {-1, 0, 10, 802, 0, {0, 0, 10, 801}, 2},        // left and bottom
+      {-5, -5, 2000, 2000, 0, {0, 0, 1279, 801}, 4},  // every edge
   };
   for (const RectCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2);
@@ -165,8 +165,8 @@ TEST_P(DrawingRectTest, RefusesAMissingRectangle) {
   EXPECT_EQ(reports_of("set_drawing_rect() : rectangle passed is null"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, DrawingRectTest,
-                         testing::Values(Layout::rgb565, Layout::rgb555), layout_name);
+INSTANTIATE_TEST_SUITE_P(Layouts, DrawingRectTest, testing::Values(Layout::rgb565, Layout::rgb555),
+                         layout_name);
 
 class BlitTest : public GraphicsTest {
  protected:
@@ -228,12 +228,12 @@ TEST_P(BlitTest, HidesThePointerWhileCopyingNearIt) {
   ASSERT_EQ(start(), 1);
   const PointerCase cases[] = {
       {1, 100, 100, 90, 90, 110, 110, true},
-      {1, 100, 100, 114, 114, 200, 200, true},   // overlaps the pointer's lower right
-      {1, 100, 100, 115, 0, 200, 200, false},    // starts where the box ends
-      {1, 100, 100, 0, 0, 95, 200, false},       // ends where the box starts
+      {1, 100, 100, 114, 114, 200, 200, true},  // overlaps the pointer's lower right
+      {1, 100, 100, 115, 0, 200, 200, false},   // starts where the box ends
+      {1, 100, 100, 0, 0, 95, 200, false},      // ends where the box starts
       {1, 100, 100, 0, 0, 96, 96, true},
       {1, 100, 100, 500, 500, 600, 600, false},
-      {0, 100, 100, 90, 90, 110, 110, false},    // protection off
+      {0, 100, 100, 90, 90, 110, 110, false},  // protection off
   };
   for (const PointerCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2);

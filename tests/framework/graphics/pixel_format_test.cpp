@@ -21,9 +21,9 @@ TEST_P(ColourTest, MakeColourPacksEachLayoutAndWrapsComponents) {
       {255, 0, 0, 0xF800, 0x7C00},
       {0, 255, 0, 0x07E0, 0x03E0},
       {0, 0, 255, 0x001F, 0x001F},
-      {7, 3, 7, 0x0000, 0x0000},            // below the first step of every component
+      {7, 3, 7, 0x0000, 0x0000},                    // below the first step of every component
       {256 + 8, 256 + 4, 256 + 8, 0x0821, 0x0401},  // taken modulo 256
-      {0, 4, 0, 0x0020, 0x0000},            // green's sixth bit exists only in 5-6-5
+      {0, 4, 0, 0x0020, 0x0000},                    // green's sixth bit exists only in 5-6-5
   };
   for (const ColourCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.red << "," << c.green << "," << c.blue);

@@ -16,9 +16,7 @@ using platform::Message;
 namespace msg = platform::msg;
 
 TEST(Position, PacksIntoTwoSignedWords) {
-  const struct {
-    int x, y;
-  } cases[] = {{0, 0}, {1279, 801}, {-1, -5}, {32767, -32768}};
+  const struct { int x, y; } cases[] = {{0, 0}, {1279, 801}, {-1, -5}, {32767, -32768}};
   for (const auto& c : cases) {
     const int64_t lparam = platform::pack_position(c.x, c.y);
     EXPECT_EQ(platform::position_x(lparam), c.x);
@@ -35,10 +33,17 @@ TEST(InputScript, ReadsEveryKindOfMessage) {
       "activate 0\npaint\nclose\nquit 3\n",
       &messages, &error))
       << error;
-  const std::vector<uint32_t> kinds = {msg::key_down,      msg::character,       msg::mouse_move,
-                                       msg::left_button_down, msg::left_button_up,
-                                       msg::right_button_down, msg::right_button_up,
-                                       msg::activate_app,  msg::paint, msg::close, msg::quit};
+  const std::vector<uint32_t> kinds = {msg::key_down,
+                                       msg::character,
+                                       msg::mouse_move,
+                                       msg::left_button_down,
+                                       msg::left_button_up,
+                                       msg::right_button_down,
+                                       msg::right_button_up,
+                                       msg::activate_app,
+                                       msg::paint,
+                                       msg::close,
+                                       msg::quit};
   ASSERT_EQ(messages.size(), kinds.size());
   for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(messages[i].message, kinds[i]) << i;
   EXPECT_EQ(messages[0].wparam, 27u);
@@ -89,12 +94,20 @@ TEST(VirtualKeys, TranslateTheKeysTheEditorReads) {
     int sdl;
     int virtual_key;
   } cases[] = {
-      {SDLK_ESCAPE, platform::vk::escape}, {SDLK_RETURN, platform::vk::return_key},
-      {SDLK_KP_ENTER, platform::vk::return_key}, {SDLK_a, 'A'}, {SDLK_z, 'Z'}, {SDLK_0, '0'},
-      {SDLK_KP_PLUS, platform::vk::add}, {SDLK_KP_MINUS, platform::vk::subtract},
-      {SDLK_KP_0, platform::vk::numpad_0}, {SDLK_KP_9, platform::vk::numpad_0 + 9},
-      {SDLK_F12, platform::vk::f1 + 11}, {SDLK_PAGEDOWN, platform::vk::next},
-      {SDLK_BACKSPACE, platform::vk::back}, {SDLK_DELETE, platform::vk::delete_key},
+      {SDLK_ESCAPE, platform::vk::escape},
+      {SDLK_RETURN, platform::vk::return_key},
+      {SDLK_KP_ENTER, platform::vk::return_key},
+      {SDLK_a, 'A'},
+      {SDLK_z, 'Z'},
+      {SDLK_0, '0'},
+      {SDLK_KP_PLUS, platform::vk::add},
+      {SDLK_KP_MINUS, platform::vk::subtract},
+      {SDLK_KP_0, platform::vk::numpad_0},
+      {SDLK_KP_9, platform::vk::numpad_0 + 9},
+      {SDLK_F12, platform::vk::f1 + 11},
+      {SDLK_PAGEDOWN, platform::vk::next},
+      {SDLK_BACKSPACE, platform::vk::back},
+      {SDLK_DELETE, platform::vk::delete_key},
       {SDLK_APPLICATION, 0},
   };
   for (const auto& c : cases)
