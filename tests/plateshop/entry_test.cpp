@@ -68,6 +68,21 @@ TEST_F(EditorRun, AQuitMessageEndsTheEditorWithItsCode) {
   EXPECT_TRUE(logged(log[0], "ERROR 'main'(", "process_messages() : GetMessage returned NULL"));
 }
 
+TEST_F(EditorRun, WithoutADisplayTheWindowBackEndFallsBackToNone) {
+  environment_.set("PLATESHOP_VIDEO", std::nullopt);
+  environment_.set("DISPLAY", std::nullopt);
+  environment_.set("WAYLAND_DISPLAY", std::nullopt);
+  environment_.set("SDL_VIDEODRIVER", "x11");
+  const auto run = run_with_input("key 27\n");
+  EXPECT_EQ(run.exit_code, 0) << run.error_output;
+  const auto log = read_lines("msg.out");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].rfind("'platform'(", 0), 0u) << log[0];
+  EXPECT_NE(log[0].find("): video() : no display could be opened ("), std::string::npos);
+  EXPECT_NE(log[0].find("), so the editor runs without a window "), std::string::npos);
+  EXPECT_TRUE(logged(log[1], "'main'(", "main_window_proc() : user pressed Escape key"));
+}
+
 TEST_F(EditorRun, TheLogFollowsTheDebugFolder) {
   std::filesystem::create_directory("logs");
   environment_.set("MG3_DEBUG", "logs");
