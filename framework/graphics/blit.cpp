@@ -2,17 +2,11 @@
 
 #include "framework/graphics/cursor.h"
 #include "framework/graphics/graph.h"
+#include "framework/graphics/graph_report.h"
 #include "framework/platform/video.h"
-#include "framework/support/message_log.h"
 #include "framework/support/process_state.h"
 
 namespace {
-
-constexpr const char* unit = "Graph";
-
-void note(int line, const char* text) {
-  report_error(unit, line, text, severity_note);
-}
 
 // The pointer is drawn from its hot spot down and to the right; this box covers it.
 bool near_pointer(const ScreenRect& r) {
@@ -27,7 +21,7 @@ bool near_pointer(const ScreenRect& r) {
 int set_drawing_rect(int x1, int y1, int x2, int y2, ScreenRect* rect) {
   if (graphics_not_ready) return 0;
   if (!rect) {
-    note(__LINE__, "set_drawing_rect() : rectangle passed is null");
+    graph_report("set_drawing_rect() : rectangle passed is null");
     return 0;
   }
   rect->x1 = std::min(x1, x2);
@@ -40,7 +34,7 @@ int set_drawing_rect(int x1, int y1, int x2, int y2, ScreenRect* rect) {
     if (below ? edge < limit : edge > limit) {
       edge = limit;
       ++clipped;
-      note(__LINE__, "set_drawing_rect() : rectangle is outside the screen");
+      graph_report("set_drawing_rect() : rectangle is outside the screen");
     }
   };
   clip(rect->x1, 0, true);
@@ -54,13 +48,13 @@ void blit_to_front(int x1, int y1, int x2, int y2) {
   if (graphics_not_ready) return;
   platform::Surface* front = graphics_front_surface();
   platform::Surface* back = graphics_back_surface();
-  if (!front) return note(__LINE__, "blit_to_front() : no front surface exists");
-  if (!back) return note(__LINE__, "blit_to_front() : no back surface exists");
-  if (back == front) return note(__LINE__, "blit_to_front() : only one surface exists");
+  if (!front) return graph_report("blit_to_front() : no front surface exists");
+  if (!back) return graph_report("blit_to_front() : no back surface exists");
+  if (back == front) return graph_report("blit_to_front() : only one surface exists");
 
   ScreenRect rect;
   if (!set_drawing_rect(x1, y1, x2, y2, &rect))
-    return note(__LINE__, "blit_to_front() : unable to set drawing rectangle");
+    return graph_report("blit_to_front() : unable to set drawing rectangle");
 
   platform::Video& video = platform::video();
   const bool hide_pointer = cursor_protection && near_pointer(rect);

@@ -4,10 +4,10 @@
 
 #include "framework/graphics/colours.h"
 #include "framework/graphics/cursor.h"
+#include "framework/graphics/graph_report.h"
 #include "framework/graphics/message_box.h"
 #include "framework/graphics/pixel_format.h"
 #include "framework/platform/video.h"
-#include "framework/support/message_log.h"
 
 int graphics_not_ready = 0;
 int screen_width = 0;
@@ -15,8 +15,6 @@ int screen_height = 0;
 int front_updated = 0;
 
 namespace {
-
-constexpr const char* unit = "Graph";
 
 constexpr const char* full_screen_failure =
     "Unable to initialise the graphics in full screen mode - please ensure that DirectX has been "
@@ -45,14 +43,10 @@ struct GraphicsState {
 
 GraphicsState state;
 
-void note(const char* text) {
-  report_error(unit, __LINE__, text, severity_note);
-}
-
 // Start-up failures show the box for the mode, then report.
 int fail_start(const char* report, bool full_screen) {
   message_box("Error", full_screen ? full_screen_failure : windowed_failure);
-  report_error(unit, __LINE__, report, severity_note);
+  graph_report(report);
   return 0;
 }
 
@@ -180,16 +174,16 @@ void close_graphics() {
 void restore_graphics() {
   if (graphics_not_ready) return;
   if (!state.front) {
-    note("restore_graphics() : no front surface exists");
+    graph_report("restore_graphics() : no front surface exists");
   } else if (state.front->is_lost() && !state.front->restore()) {
-    note("restore_graphics() : unable to restore front surface");
+    graph_report("restore_graphics() : unable to restore front surface");
   }
   if (!state.back) {
-    note("restore_graphics() : no back surface exists");
+    graph_report("restore_graphics() : no back surface exists");
     return;
   }
   if (state.back->is_lost() && !state.back->restore())
-    note("restore_graphics() : unable to restore back surface");
+    graph_report("restore_graphics() : unable to restore back surface");
 }
 
 int is_full_screen() {

@@ -8,6 +8,26 @@
 #include <thread>
 
 namespace platform {
+namespace {
+
+// The window's client area in memory, telling a watcher of every copy into it.
+class NullFrontSurface : public MemorySurface {
+ public:
+  NullFrontSurface(int width, int height, PixelMasks masks,
+                   const std::function<void(const MemorySurface&)>& watcher)
+      : MemorySurface(width, height, masks), watcher_(watcher) {}
+
+  bool blit(const PixelRect& rect, Surface& source, const PixelRect& source_rect) override {
+    const bool copied = MemorySurface::blit(rect, source, source_rect);
+    if (copied && watcher_) watcher_(*this);
+    return copied;
+  }
+
+ private:
+  const std::function<void(const MemorySurface&)>& watcher_;
+};
+
+}  // namespace
 
 NullVideo::NullVideo() {
   // A common desktop with the decorations of a classic fixed-size window.
@@ -58,8 +78,9 @@ bool NullVideo::set_display_mode(int, int, int bits_per_pixel) {
 
 Surface* NullVideo::create_front_surface() {
   if (fail_at_ == Step::create_front_surface || !has_window_) return nullptr;
-  front_ = std::make_unique<MemorySurface>(window_.client_width, window_.client_height,
-                                           wants_555_pixels() ? masks_555 : masks_565);
+  front_ = std::make_unique<NullFrontSurface>(window_.client_width, window_.client_height,
+                                              wants_555_pixels() ? masks_555 : masks_565,
+                                              front_watcher_);
   return front_.get();
 }
 

@@ -4,6 +4,7 @@
 // error. Tests use it to read what was presented, feed input and make any device step fail.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,11 @@ class NullVideo : public Video {
   // Queues input as from a script: one message per line, see `read_input_script`.
   bool queue_script(const std::string& script, std::string* error);
 
+  // Called with the front surface after every copy into it, to watch animations frame by frame.
+  void watch_front(std::function<void(const MemorySurface&)> watcher) {
+    front_watcher_ = std::move(watcher);
+  }
+
   // What tests read.
   MemorySurface* front() const { return front_.get(); }
   const WindowSpec& window() const { return window_; }
@@ -102,6 +108,7 @@ class NullVideo : public Video {
   bool cooperative_full_screen_ = false;
   int display_bits_ = 0;
   std::unique_ptr<MemorySurface> front_;
+  std::function<void(const MemorySurface&)> front_watcher_;
 
   std::deque<Message> queue_;
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/graphics/cursor.h"
@@ -74,6 +75,24 @@ class GraphicsTest : public testing::TestWithParam<Layout> {
   }
 
   platform::MemorySurface& front() const { return *video_->front(); }
+  platform::MemorySurface& back() const {
+    return *static_cast<platform::MemorySurface*>(graphics_back_surface());
+  }
+
+  // The points of `rect` (inclusive) whose back-surface pixel is `colour`.
+  std::vector<std::pair<int, int>> points_in(const ScreenRect& rect, uint16_t colour) const {
+    std::vector<std::pair<int, int>> points;
+    for (int y = rect.y1; y <= rect.y2; ++y)
+      for (int x = rect.x1; x <= rect.x2; ++x)
+        if (back().pixel(x, y) == colour) points.emplace_back(x, y);
+    return points;
+  }
+
+  // Whether the whole back surface is still `colour`.
+  bool back_is_all(uint16_t colour) const {
+    return points_in({0, 0, screen_width - 1, screen_height - 1}, colour).size() ==
+           static_cast<size_t>(screen_width) * screen_height;
+  }
 
   testing_support::ScratchFolder folder_;
   testing_support::ScopedEnvironment environment_;

@@ -1,0 +1,85 @@
+// drawshow: opens a window with one sample of every drawing primitive and panel style, to look
+// at the graphics layer by eye. Escape or closing the window ends it.
+
+#include <cstdio>
+
+#include "framework/graphics/colours.h"
+#include "framework/graphics/draw.h"
+#include "framework/graphics/effects.h"
+#include "framework/graphics/graph.h"
+#include "framework/graphics/pixel_format.h"
+#include "framework/platform/video.h"
+
+namespace {
+
+bool running = true;
+
+int64_t window_procedure(const platform::Message& message) {
+  if (message.message == platform::msg::close ||
+      (message.message == platform::msg::key_down && message.wparam == platform::vk::escape))
+    running = false;
+  if (message.message == platform::msg::paint) blit_to_front(0, 0, screen_width - 1, screen_height - 1);
+  return 0;
+}
+
+// A backdrop of colour bands, so that darkening and grey scale have something to work on.
+void draw_backdrop() {
+  for (int x = 0; x < screen_width; ++x)
+    draw_line(x, 0, x, screen_height - 1, line_solid,
+              make_colour(x * 255 / screen_width, 96, 255 - x * 255 / screen_width));
+}
+
+// Panels in a grid of cells 150 x 90, one style each.
+void draw_panels() {
+  const int styles[] = {
+      0x10,   0x30,   0x70,   0x20,   0x230,  0x2230, 0x14,   0x18,   0x4,    0x8,
+      0x2,    0x32,   0x90,   0x410,  0x4410, 0xC410, 0x2410, 0x810,  0x1030, 0x830,
+  };
+  const uint16_t colours[] = {colour_grey, colour_navy, colour_dark_red, colour_green,
+                              colour_orange};
+  int i = 0;
+  for (int style : styles) {
+    const int x = 20 + (i % 8) * 155;
+    const int y = 120 + (i / 8) * 100;
+    draw_box(x, y, x + 139, y + 79, style, colours[i % 5]);
+    ++i;
+  }
+  // The thick bevel of a large filled panel near the top of the screen.
+  draw_box(20, 10, 400, 95, 0x30, colour_grey);
+  draw_box(420, 10, 800, 95, 0x70, colour_grey);
+  draw_box(820, 10, 1260, 95, 0x30, colour_black);
+}
+
+void draw_lines_and_patterns() {
+  for (int k = 0; k < 12; ++k) {
+    draw_line(20 + k * 40, 460, 60 + k * 40, 620 - k * 12, k % 2 ? line_solid : 1, colour_yellow);
+  }
+  draw_rectangle(540, 460, 760, 620, rectangle_dashed, colour_cyan);
+  draw_rectangle(560, 480, 740, 600, rectangle_solid, colour_pale_cyan);
+  static const uint8_t arrow[] = {7, 4, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0,
+                                  0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1};
+  for (int k = 0; k < 10; ++k) draw_pattern(600 + k * 12, 530, colour_red, arrow);
+  grey_scale_backbuffer(800, 460, 1260, 620);
+  darken_screen(800, 640, 1260, 780);
+}
+
+}  // namespace
+
+int main() {
+  set_main_window_procedure(window_procedure);
+  if (!initialise_graphics(1280, 802, surface_flag_back_surface, 0, 0, "Drawing samples")) {
+    std::fprintf(stderr, "drawshow: the graphics could not start\n");
+    return 1;
+  }
+  draw_backdrop();
+  draw_panels();
+  draw_lines_and_patterns();
+  fade_to_front(0, 0, screen_width - 1, screen_height - 1, 8);
+  platform::Video& video = platform::video();
+  while (running) {
+    while (running && video.peek_message()) video.dispatch_message(video.get_message());
+    video.wait_for_message(20);
+  }
+  close_graphics();
+  return 0;
+}
