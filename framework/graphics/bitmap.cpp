@@ -5,25 +5,20 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <source_location>
 
 #include "framework/graphics/bitmap_file.h"
 #include "framework/graphics/graph.h"
+#include "framework/graphics/graph_report.h"
 #include "framework/graphics/pixel_format.h"
 #include "framework/platform/surface.h"
-#include "framework/support/message_log.h"
 #include "framework/support/windows_paths.h"
 
 namespace {
 
-constexpr const char* unit = "Graph";
-
 // The pixel rows are read in blocks of whole rows of about this size: a handful of system calls
 // for a screen-sized picture, and a buffer of bounded size for any picture.
 constexpr uint64_t read_block_bytes = 1024 * 1024;
-
-void note(int line, const char* text) {
-  report_error(unit, line, text, severity_note);
-}
 
 struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
@@ -50,8 +45,8 @@ const char* fault_text(BitmapFault fault) {
 }
 
 // Reports the fault and gives the failure result.
-BITMAP* refuse(int line, BitmapFault fault) {
-  note(line, fault_text(fault));
+BITMAP* refuse(BitmapFault fault, std::source_location where = std::source_location::current()) {
+  graph_report(fault_text(fault), where);
   return nullptr;
 }
 
@@ -108,12 +103,12 @@ BitmapFault read_rows(FILE* file, const BitmapHeaders& headers, const PixelPacke
 BITMAP* load_bitmap(int flags, const char* file_name) {
   if (graphics_not_ready) return nullptr;
   if (!file_name) {
-    note(__LINE__, "load_bitmap() : file_name passed is null");
+    graph_report("load_bitmap() : file_name passed is null");
     return nullptr;
   }
   const File file(open_file(file_name, "rb"));
   if (!file) {
-    note(__LINE__, "load_bitmap() : unable to open input file");
+    graph_report("load_bitmap() : unable to open input file");
     return nullptr;
   }
 
@@ -121,27 +116,27 @@ BITMAP* load_bitmap(int flags, const char* file_name) {
   const size_t got = std::fread(head, 1, sizeof(head), file.get());
   BitmapHeaders headers;
   BitmapFault fault = read_bitmap_headers(std::span<const uint8_t>(head, got), &headers);
-  if (fault != BitmapFault::none) return refuse(__LINE__, fault);
+  if (fault != BitmapFault::none) return refuse(fault);
 
   int32_t picture_bytes = 0;
   fault = bitmap_picture_bytes(headers.width, headers.height, &picture_bytes);
-  if (fault != BitmapFault::none) return refuse(__LINE__, fault);
+  if (fault != BitmapFault::none) return refuse(fault);
   // A file too short for its header's size fails here, on the component a reader would miss,
   // before anything the size of the picture is allocated.
   const int64_t available = bytes_from(file.get(), headers.data_offset);
   fault = missing_bitmap_component(static_cast<uint64_t>(std::max<int64_t>(0, available)),
                                    headers.width, headers.height);
-  if (fault != BitmapFault::none) return refuse(__LINE__, fault);
+  if (fault != BitmapFault::none) return refuse(fault);
 
   std::unique_ptr<BITMAP> bitmap(new (std::nothrow) BITMAP);
   if (!bitmap) {
-    note(__LINE__, "load_bitmap() : unable to allocate memory for bitmap");
+    graph_report("load_bitmap() : unable to allocate memory for bitmap");
     return nullptr;
   }
   // Not zero-filled: every pixel is written below before the bitmap is handed out.
   bitmap->pixels.reset(new (std::nothrow) uint16_t[static_cast<size_t>(picture_bytes) / 2]);
   if (!bitmap->pixels) {
-    note(__LINE__, "load_bitmap() : unable to allocate memory for data");
+    graph_report("load_bitmap() : unable to allocate memory for data");
     return nullptr;
   }
   bitmap->width = headers.width;
@@ -151,24 +146,24 @@ BITMAP* load_bitmap(int flags, const char* file_name) {
   const PixelPacker packer =
       make_pixel_packer(is_565(screen_format), (flags & bitmap_flag_dim) != 0);
   fault = read_rows(file.get(), headers, packer, bitmap->pixels.get());
-  if (fault != BitmapFault::none) return refuse(__LINE__, fault);
+  if (fault != BitmapFault::none) return refuse(fault);
   return bitmap.release();
 }
 
 void draw_bitmap(int x, int y, const BITMAP* bitmap) {
   if (graphics_not_ready) return;
   platform::Surface* back = graphics_back_surface();
-  if (!back) return note(__LINE__, "draw_bitmap() : no back surface exists");
-  if (!bitmap) return note(__LINE__, "draw_bitmap() : bitmap passed is null");
+  if (!back) return graph_report("draw_bitmap() : no back surface exists");
+  if (!bitmap) return graph_report("draw_bitmap() : bitmap passed is null");
   // A record filled in by hand may have a size that no pixel block can match.
   if (!bitmap->pixels || bitmap->width <= 0 || bitmap->height <= 0)
-    return note(__LINE__, "draw_bitmap() : bitmap has no data");
+    return graph_report("draw_bitmap() : bitmap has no data");
 
   ScreenRect rect;
   if (!set_drawing_rect(x, y, far_corner(x, bitmap->width), far_corner(y, bitmap->height), &rect))
-    return note(__LINE__, "draw_bitmap() : unable to set drawing rectangle");
+    return graph_report("draw_bitmap() : unable to set drawing rectangle");
   const platform::SurfaceLock lock(*back, pixel_rect(rect), platform::LockMode::write);
-  if (!lock.locked()) return note(__LINE__, "draw_bitmap() : unable to lock back surface");
+  if (!lock.locked()) return graph_report("draw_bitmap() : unable to lock back surface");
 
   const size_t row_bytes = static_cast<size_t>(bitmap->width) * 2;
   for (int row = 0; row < bitmap->height; ++row)
@@ -179,7 +174,7 @@ void draw_bitmap(int x, int y, const BITMAP* bitmap) {
 void free_bitmap(BITMAP* bitmap) {
   // Memory is released even while the layer is not ready; only the report waits for it.
   if (!bitmap) {
-    if (!graphics_not_ready) note(__LINE__, "free_bitmap() : bitmap passed is null");
+    if (!graphics_not_ready) graph_report("free_bitmap() : bitmap passed is null");
     return;
   }
   delete bitmap;

@@ -12,7 +12,9 @@ using platform::LockMode;
 using platform::SurfaceLock;
 
 // Four pixels on, two off, counted from the line's first pixel.
-bool pixel_drawn(int style, int n) { return (style & line_solid) || n % 6 < 4; }
+bool pixel_drawn(int style, int n) {
+  return (style & line_solid) || n % 6 < 4;
+}
 
 // Walks one axis of a straight line; `step` moves from one pixel to the next.
 void draw_straight(uint16_t* first, std::ptrdiff_t step, int length, int style, uint16_t colour) {

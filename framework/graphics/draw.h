@@ -14,20 +14,20 @@ constexpr int rectangle_solid = 0x2;
 
 // Panel styles of draw_box.
 enum BoxStyle {
-  box_darken = 0x2,             // fill: darken what lies under the panel
-  box_shade_across = 0x4,       // fill: colour fading from the left edge to black at the right
-  box_shade_down = 0x8,         // fill: colour fading from the top edge to black at the bottom
-  box_fill = 0x10,              // fill: solid colour
-  box_border = 0x20,            // border: a raised bevel (see box_pressed, box_plain_border)
-  box_pressed = 0x40,           // the bevel lit from below: a pressed look
-  box_underline = 0x80,         // border: a dashed line along the bottom
-  box_plain_border = 0x200,     // with box_border: a one-pixel outline instead of the bevel
-  box_line = 0x400,             // border: a line through the panel (see box_across, box_top)
-  box_highlight = 0x800,        // a yellow outline one pixel outside the panel
+  box_darken = 0x2,                 // fill: darken what lies under the panel
+  box_shade_across = 0x4,           // fill: colour fading from the left edge to black at the right
+  box_shade_down = 0x8,             // fill: colour fading from the top edge to black at the bottom
+  box_fill = 0x10,                  // fill: solid colour
+  box_border = 0x20,                // border: a raised bevel (see box_pressed, box_plain_border)
+  box_pressed = 0x40,               // the bevel lit from below: a pressed look
+  box_underline = 0x80,             // border: a dashed line along the bottom
+  box_plain_border = 0x200,         // with box_border: a one-pixel outline instead of the bevel
+  box_line = 0x400,                 // border: a line through the panel (see box_across, box_top)
+  box_highlight = 0x800,            // a yellow outline one pixel outside the panel
   box_colour_from_screen = 0x1000,  // the colour is the pixel under the top-left corner
-  box_dashed = 0x2000,          // the outline or line is dashed
-  box_across = 0x4000,          // the line runs across the middle row instead of diagonally
-  box_top = 0x8000,             // with box_across: along the top row
+  box_dashed = 0x2000,              // the outline or line is dashed
+  box_across = 0x4000,              // the line runs across the middle row instead of diagonally
+  box_top = 0x8000,                 // with box_across: along the top row
 };
 
 // A line between two points, both included.

@@ -1,6 +1,5 @@
 #include "framework/graphics/effects.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -17,25 +16,35 @@ namespace {
 using platform::LockMode;
 using platform::SurfaceLock;
 
-constexpr int darkening_percent = 60;
+// 60 % of a component, truncated, in 16-bit lanes. The component arrives as its 8-bit value
+// times 256 (the field moved to the top of the word): the multiply-high by 39322 then gives
+// 256 x (60 % of it), whose top byte is x * 60 / 100 rounded down for every x up to 255. One
+// multiply-high per component is what vector units do sixteen at a time.
+inline uint16_t sixty_percent_times_256(uint16_t component_times_256) {
+  return static_cast<uint16_t>((static_cast<uint32_t>(component_times_256) * 39322u) >> 16);
+}
 
-// Every colour at 60 %, so that darkening is one lookup per pixel. Built for the screen format
-// of the first darkening; rebuilt only if a later start-up chose another format.
-struct DarkeningTable {
-  std::array<uint16_t, 0x10000> dark{};
-  uint32_t green_mask = 0;
-
-  const std::array<uint16_t, 0x10000>& for_screen() {
-    if (dark[0xFFFF] == 0 || green_mask != screen_format.green_mask) {
-      for (uint32_t c = 0; c <= 0xFFFF; ++c)
-        dark[c] = shade_colour(static_cast<uint16_t>(c), darkening_percent);
-      green_mask = screen_format.green_mask;
-    }
-    return dark;
+// Darkening by arithmetic, the same as shade_colour(p, 60) for every pixel of the two layouts: a
+// lookup per pixel cannot keep up with the memory, these loops can.
+__attribute__((target_clones("avx2", "default"))) void darken_row_565(uint16_t* row, int width) {
+  for (int i = 0; i < width; ++i) {
+    const uint16_t p = row[i];
+    const uint16_t red = sixty_percent_times_256(p & 0xF800) & 0xF800;
+    const uint16_t green = (sixty_percent_times_256((p << 5) & 0xFC00) >> 5) & 0x07E0;
+    const uint16_t blue = sixty_percent_times_256(static_cast<uint16_t>(p << 11)) >> 11;
+    row[i] = red | green | blue;
   }
-};
+}
 
-DarkeningTable darkening;
+__attribute__((target_clones("avx2", "default"))) void darken_row_555(uint16_t* row, int width) {
+  for (int i = 0; i < width; ++i) {
+    const uint16_t p = row[i];
+    const uint16_t red = (sixty_percent_times_256((p << 1) & 0xF800) >> 1) & 0x7C00;
+    const uint16_t green = (sixty_percent_times_256((p << 6) & 0xF800) >> 6) & 0x03E0;
+    const uint16_t blue = sixty_percent_times_256(static_cast<uint16_t>(p << 11)) >> 11;
+    row[i] = red | green | blue;
+  }
+}
 
 // Applies `change` to every pixel of the locked rectangle.
 template <typename Change>
@@ -113,10 +122,11 @@ void darken_screen(int x1, int y1, int x2, int y2) {
   platform::Surface* back = back_surface_for("darken_screen");
   ScreenRect rect;
   if (!back || !drawing_rect_for("darken_screen", x1, y1, x2, y2, &rect)) return;
-  const auto& dark = darkening.for_screen();
   SurfaceLock lock(*back, pixel_rect(rect), LockMode::write);
   if (!lock.locked()) return graph_report("darken_screen", "unable to lock back surface");
-  rewrite_pixels(lock, rect, [&dark](uint16_t p) { return dark[p]; });
+  const int width = rect.x2 - rect.x1 + 1;
+  void (*darken_row)(uint16_t*, int) = is_565(screen_format) ? darken_row_565 : darken_row_555;
+  for (int y = 0; y <= rect.y2 - rect.y1; ++y) darken_row(lock.row(y), width);
 }
 
 void grey_scale_backbuffer(int x1, int y1, int x2, int y2) {

@@ -5,8 +5,7 @@
 #include "framework/support/message_log.h"
 
 void graph_report(std::string_view text, std::source_location where) {
-  report_error("Graph", static_cast<int>(where.line()), std::string(text).c_str(),
-               severity_note);
+  report_error("Graph", static_cast<int>(where.line()), std::string(text).c_str(), severity_note);
 }
 
 void graph_report(std::string_view function, std::string_view what, std::source_location where) {

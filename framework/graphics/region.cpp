@@ -8,23 +8,17 @@
 #include <new>
 
 #include "framework/graphics/graph.h"
+#include "framework/graphics/graph_report.h"
 #include "framework/graphics/region_file.h"
 #include "framework/platform/surface.h"
-#include "framework/support/message_log.h"
 #include "framework/support/replacing_file.h"
 #include "framework/support/windows_paths.h"
 
 namespace {
 
-constexpr const char* unit = "Graph";
-
 // Pixels are encoded and written in blocks of this many, so that saving a large region needs no
 // second copy of it in memory.
 constexpr size_t save_block_pixels = 32 * 1024;
-
-void note(int line, const char* text) {
-  report_error(unit, line, text, severity_note);
-}
 
 struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
@@ -58,13 +52,13 @@ std::unique_ptr<REGION> make_region(int32_t width, int32_t height, const char* r
                                     const char* data_failure) {
   std::unique_ptr<REGION> region(new (std::nothrow) REGION);
   if (!region) {
-    note(__LINE__, record_failure);
+    graph_report(record_failure);
     return nullptr;
   }
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
   region->data.reset(new (std::nothrow) uint16_t[count]());
   if (!region->data) {
-    note(__LINE__, data_failure);
+    graph_report(data_failure);
     return nullptr;
   }
   region->width = width;
@@ -98,12 +92,12 @@ REGION* capture_region(int x1, int y1, int x2, int y2, REGION* reuse) {
   if (graphics_not_ready) return nullptr;
   platform::Surface* back = graphics_back_surface();
   if (!back) {
-    note(__LINE__, "capture_region() : no back surface exists");
+    graph_report("capture_region() : no back surface exists");
     return nullptr;
   }
   ScreenRect rect;
   if (!set_drawing_rect(x1, y1, x2, y2, &rect)) {
-    note(__LINE__, "capture_region() : unable to set drawing rectangle");
+    graph_report("capture_region() : unable to set drawing rectangle");
     return nullptr;
   }
   const int width = rect.x2 - rect.x1 + 1;
@@ -121,7 +115,7 @@ REGION* capture_region(int x1, int y1, int x2, int y2, REGION* reuse) {
 
   const platform::SurfaceLock lock(*back, pixel_rect(rect), platform::LockMode::read);
   if (!lock.locked()) {
-    note(__LINE__, "capture_region() : unable to lock back surface");
+    graph_report("capture_region() : unable to lock back surface");
     return nullptr;
   }
   const size_t row_bytes = static_cast<size_t>(width) * 2;
@@ -134,15 +128,15 @@ REGION* capture_region(int x1, int y1, int x2, int y2, REGION* reuse) {
 void restore_region(int x, int y, const REGION* region) {
   if (graphics_not_ready) return;
   platform::Surface* back = graphics_back_surface();
-  if (!back) return note(__LINE__, "restore_region() : no back surface exists");
-  if (!region) return note(__LINE__, "restore_region() : region passed is null");
-  if (!holds_pixels(*region)) return note(__LINE__, "restore_region() : region has no data");
+  if (!back) return graph_report("restore_region() : no back surface exists");
+  if (!region) return graph_report("restore_region() : region passed is null");
+  if (!holds_pixels(*region)) return graph_report("restore_region() : region has no data");
 
   ScreenRect rect;
   if (!set_drawing_rect(x, y, far_corner(x, region->width), far_corner(y, region->height), &rect))
-    return note(__LINE__, "restore_region() : unable to set drawing rectangle");
+    return graph_report("restore_region() : unable to set drawing rectangle");
   const platform::SurfaceLock lock(*back, pixel_rect(rect), platform::LockMode::write);
-  if (!lock.locked()) return note(__LINE__, "restore_region() : unable to lock back surface");
+  if (!lock.locked()) return graph_report("restore_region() : unable to lock back surface");
 
   const size_t row_bytes = static_cast<size_t>(region->width) * 2;
   for (int row = 0; row < region->height; ++row)
@@ -153,7 +147,7 @@ void restore_region(int x, int y, const REGION* region) {
 void free_region(REGION* region) {
   // Memory is released even while the layer is not ready; only the report waits for it.
   if (!region) {
-    if (!graphics_not_ready) note(__LINE__, "free_region() : region passed is null");
+    if (!graphics_not_ready) graph_report("free_region() : region passed is null");
     return;
   }
   delete region;
@@ -161,27 +155,27 @@ void free_region(REGION* region) {
 
 void save_region(const REGION* region, const char* file_name) {
   if (graphics_not_ready) return;
-  if (!region) return note(__LINE__, "save_region() : region passed is null");
-  if (!file_name) return note(__LINE__, "save_region() : file_name passed is null");
-  if (!holds_pixels(*region)) return note(__LINE__, "save_region() : region has no data");
-  if (file_name[0] == '\0') return note(__LINE__, "save_region() : unable to open output file");
+  if (!region) return graph_report("save_region() : region passed is null");
+  if (!file_name) return graph_report("save_region() : file_name passed is null");
+  if (!holds_pixels(*region)) return graph_report("save_region() : region has no data");
+  if (file_name[0] == '\0') return graph_report("save_region() : unable to open output file");
 
   // Written beside the old file and renamed over it at the end, so that a failure halfway leaves
   // the old picture whole.
   ReplacingFile out(file_name);
-  if (!out.file()) return note(__LINE__, "save_region() : unable to open output file");
+  if (!out.file()) return graph_report("save_region() : unable to open output file");
   const RegionHeader header{region->width, region->height, region->data_size, region->format};
   const std::array<uint8_t, region_header_size> header_bytes = encode_region_header(header);
   if (!out.write(header_bytes.data(), header_bytes.size()))
-    return note(__LINE__, "save_region() : unable to write header");
-  if (!write_pixels(out, *region)) return note(__LINE__, "save_region() : unable to write data");
-  if (!out.commit()) note(__LINE__, "save_region() : unable to replace output file");
+    return graph_report("save_region() : unable to write header");
+  if (!write_pixels(out, *region)) return graph_report("save_region() : unable to write data");
+  if (!out.commit()) graph_report("save_region() : unable to replace output file");
 }
 
 REGION* load_region(const char* file_name, REGION* reuse) {
   if (graphics_not_ready) return nullptr;
   if (!file_name) {
-    note(__LINE__, "load_region() : file_name passed is null");
+    graph_report("load_region() : file_name passed is null");
     return nullptr;
   }
   // Callers probe for optional pictures this way, so a missing file is no failure to report.
@@ -190,18 +184,18 @@ REGION* load_region(const char* file_name, REGION* reuse) {
 
   std::array<uint8_t, region_header_size> header_bytes{};
   if (std::fread(header_bytes.data(), 1, header_bytes.size(), file.get()) != header_bytes.size()) {
-    note(__LINE__, "load_region() : unable to read header");
+    graph_report("load_region() : unable to read header");
     return nullptr;
   }
   const RegionHeader header = decode_region_header(header_bytes);
   if (!region_header_is_valid(header)) {
-    note(__LINE__, "load_region() : file is not a valid region file");
+    graph_report("load_region() : file is not a valid region file");
     return nullptr;
   }
   // Checked before anything is allocated, so that a header claiming more than the file holds
   // costs nothing.
   if (bytes_left(file.get()) < header.data_size) {
-    note(__LINE__, "load_region() : unable to read data");
+    graph_report("load_region() : unable to read data");
     return nullptr;
   }
 
@@ -218,14 +212,14 @@ REGION* load_region(const char* file_name, REGION* reuse) {
   const std::span<uint16_t> pixels(region->data.get(), pixel_count(*region));
   const size_t data_bytes = static_cast<size_t>(header.data_size);
   if (std::fread(pixels.data(), 1, data_bytes, file.get()) != data_bytes) {
-    note(__LINE__, "load_region() : unable to read data");
+    graph_report("load_region() : unable to read data");
     return nullptr;
   }
   decode_region_pixels(pixels);
 
   // Only the green mask tells the two layouts apart; the record itself stays as it was.
   if (header.format.green_mask != screen_format.green_mask) {
-    note(__LINE__, "load_region() : converting pixel format");
+    graph_report("load_region() : converting pixel format");
     if (is_565(screen_format)) {
       convert_555_to_565(pixels);
     } else {

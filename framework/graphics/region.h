@@ -11,9 +11,9 @@
 struct REGION {
   int32_t width = 0;
   int32_t height = 0;
-  int32_t data_size = 0;               // width x height x 2
-  std::unique_ptr<uint16_t[]> data;    // rows top first, no padding
-  PixelFormat format;                  // the format the pixels were captured in
+  int32_t data_size = 0;             // width x height x 2
+  std::unique_ptr<uint16_t[]> data;  // rows top first, no padding
+  PixelFormat format;                // the format the pixels were captured in
 };
 
 // Copies the back-surface rectangle between two inclusive corners into `reuse` when it has the

@@ -36,7 +36,8 @@ class ByteReader {
       return 0;
     }
     uint64_t value = 0;
-    for (size_t i = 0; i < size; ++i) value |= static_cast<uint64_t>(bytes_[position_ + i]) << (8 * i);
+    for (size_t i = 0; i < size; ++i)
+      value |= static_cast<uint64_t>(bytes_[position_ + i]) << (8 * i);
     position_ += size;
     return value;
   }
@@ -55,7 +56,9 @@ class ByteWriter {
   void u32(uint32_t value) { put(value, 4); }
   void i16(int16_t value) { put(static_cast<uint16_t>(value), 2); }
   void i32(int32_t value) { put(static_cast<uint32_t>(value), 4); }
-  void bytes(std::span<const uint8_t> block) { bytes_.insert(bytes_.end(), block.begin(), block.end()); }
+  void bytes(std::span<const uint8_t> block) {
+    bytes_.insert(bytes_.end(), block.begin(), block.end());
+  }
 
   const std::vector<uint8_t>& data() const { return bytes_; }
   std::vector<uint8_t> take() { return std::move(bytes_); }

@@ -25,7 +25,9 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(path_for_writing
   }
 }
 
-ReplacingFile::~ReplacingFile() { discard(); }
+ReplacingFile::~ReplacingFile() {
+  discard();
+}
 
 bool ReplacingFile::write(const void* data, size_t size) {
   if (!file_) return false;

@@ -18,7 +18,8 @@ int64_t window_procedure(const platform::Message& message) {
   if (message.message == platform::msg::close ||
       (message.message == platform::msg::key_down && message.wparam == platform::vk::escape))
     running = false;
-  if (message.message == platform::msg::paint) blit_to_front(0, 0, screen_width - 1, screen_height - 1);
+  if (message.message == platform::msg::paint)
+    blit_to_front(0, 0, screen_width - 1, screen_height - 1);
   return 0;
 }
 
@@ -32,8 +33,8 @@ void draw_backdrop() {
 // Panels in a grid of cells 150 x 90, one style each.
 void draw_panels() {
   const int styles[] = {
-      0x10,   0x30,   0x70,   0x20,   0x230,  0x2230, 0x14,   0x18,   0x4,    0x8,
-      0x2,    0x32,   0x90,   0x410,  0x4410, 0xC410, 0x2410, 0x810,  0x1030, 0x830,
+      0x10, 0x30, 0x70, 0x20,  0x230,  0x2230, 0x14,   0x18,  0x4,    0x8,
+      0x2,  0x32, 0x90, 0x410, 0x4410, 0xC410, 0x2410, 0x810, 0x1030, 0x830,
   };
   const uint16_t colours[] = {colour_grey, colour_navy, colour_dark_red, colour_green,
                               colour_orange};
@@ -56,8 +57,8 @@ void draw_lines_and_patterns() {
   }
   draw_rectangle(540, 460, 760, 620, rectangle_dashed, colour_cyan);
   draw_rectangle(560, 480, 740, 600, rectangle_solid, colour_pale_cyan);
-  static const uint8_t arrow[] = {7, 4, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0,
-                                  0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1};
+  static const uint8_t arrow[] = {7, 4, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 1, 0,
+                                  0, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1};
   for (int k = 0; k < 10; ++k) draw_pattern(600 + k * 12, 530, colour_red, arrow);
   grey_scale_backbuffer(800, 460, 1260, 620);
   darken_screen(800, 640, 1260, 780);

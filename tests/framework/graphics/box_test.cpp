@@ -99,8 +99,7 @@ TEST_P(BoxTest, UnderlinesOutlinesLinesAndHighlights) {
     SCOPED_TRACE(testing::Message() << std::hex << c.style);
     draw_rectangle(0, 0, 100, 100, 0, colour_black);
     draw_box(10, 10, c.style == 0x400 ? 30 : 60, 30, c.style, white);
-    for (const Expect& e : c.expect)
-      EXPECT_EQ(pixel(e.x, e.y), e.colour) << e.x << "," << e.y;
+    for (const Expect& e : c.expect) EXPECT_EQ(pixel(e.x, e.y), e.colour) << e.x << "," << e.y;
   }
 }
 

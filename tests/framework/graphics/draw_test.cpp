@@ -24,12 +24,11 @@ class DrawTest : public GraphicsTest {
 
 TEST_P(DrawTest, DashesRunFourOnTwoOffFromTheLeftOrTopEnd) {
   draw_line(20, 10, 10, 10, 1, white_);  // drawn right to left, counted from the left
-  EXPECT_EQ(points_in({0, 10, 30, 10}, white_),
-            (Points{{10, 10}, {11, 10}, {12, 10}, {13, 10}, {16, 10}, {17, 10}, {18, 10},
-                    {19, 10}}));
+  EXPECT_EQ(
+      points_in({0, 10, 30, 10}, white_),
+      (Points{{10, 10}, {11, 10}, {12, 10}, {13, 10}, {16, 10}, {17, 10}, {18, 10}, {19, 10}}));
   draw_line(40, 5, 40, 0, 1, white_);
-  EXPECT_EQ(points_in({40, 0, 40, 10}, white_),
-            (Points{{40, 0}, {40, 1}, {40, 2}, {40, 3}}));
+  EXPECT_EQ(points_in({40, 0, 40, 10}, white_), (Points{{40, 0}, {40, 1}, {40, 2}, {40, 3}}));
 }
 
 struct LineCase {

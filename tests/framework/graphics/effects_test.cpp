@@ -37,6 +37,16 @@ TEST_P(EffectsTest, DarkeningTwiceLeavesAboutAThirdTruncatedAtEachStep) {
   EXPECT_EQ(reports_of("darken_screen() : unable to set drawing rectangle"), 1);
 }
 
+TEST_P(EffectsTest, DarkeningEveryColourIsSixtyPercentOfIt) {
+  {
+    platform::SurfaceLock lock(back(), {0, 0, 256, 256}, platform::LockMode::write);
+    for (int c = 0; c < 0x10000; ++c) lock.row(c / 256)[c % 256] = static_cast<uint16_t>(c);
+  }
+  darken_screen(0, 0, 255, 255);
+  for (int c = 0; c < 0x10000; ++c)
+    ASSERT_EQ(back().pixel(c % 256, c / 256), shade_colour(static_cast<uint16_t>(c), 60)) << c;
+}
+
 TEST_P(EffectsTest, GreyScaleTakesTheMeanOfTheComponents) {
   const uint16_t orange = make_colour(255, 128, 0);
   draw_rectangle(0, 0, 9, 9, 0, orange);

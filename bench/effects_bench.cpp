@@ -1,0 +1,57 @@
+// Darkening the whole screen against one memcpy of the same bytes.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "bench/ratio_report.h"
+#include "framework/graphics/effects.h"
+#include "framework/graphics/graph.h"
+#include "framework/platform/null/null_video.h"
+#include "framework/platform/video.h"
+
+namespace {
+
+constexpr int width = 1280;
+constexpr int height = 802;
+constexpr int64_t screen_bytes = int64_t{width} * height * 2;
+
+bool start_graphics() {
+  close_graphics();
+  platform::install_video(std::make_unique<platform::NullVideo>());
+  return initialise_graphics(width, height, surface_flag_back_surface, 0, 0, "bench") == 1;
+}
+
+void darken_whole_screen(benchmark::State& state) {
+  if (!start_graphics()) {
+    state.SkipWithError("graphics did not start");
+    return;
+  }
+  darken_screen(0, 0, width - 1, height - 1);  // builds the table outside the timing
+  for (auto _ : state) {
+    darken_screen(0, 0, width - 1, height - 1);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * screen_bytes);
+}
+
+void memcpy_screen(benchmark::State& state) {
+  std::vector<uint16_t> from(static_cast<size_t>(width) * height, 0x1234);
+  std::vector<uint16_t> to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), screen_bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * screen_bytes);
+}
+
+BENCHMARK(memcpy_screen);
+BENCHMARK(darken_whole_screen);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::run_with_ratios(argc, argv, {{"darken_whole_screen", "memcpy_screen"}});
+}
