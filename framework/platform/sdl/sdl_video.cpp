@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "framework/platform/windows_1252.h"
+#include "framework/support/windows_1252.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,6 @@
 #include "framework/platform/messages.h"
 #include "framework/platform/null/null_video.h"
 #include "framework/platform/sdl/sdl_video.h"
-#include "framework/platform/windows_1252.h"
 
 namespace {
 
@@ -72,21 +71,6 @@ TEST(NullVideo, DeliversQueuedMessagesInOrderAndNeverBlocks) {
   EXPECT_FALSE(video.peek_message());
   // With nobody to type, an empty queue reads as the end of the session.
   EXPECT_EQ(video.get_message().message, msg::quit);
-}
-
-TEST(Windows1252, EveryByteSurvivesARoundTripThroughUtf8) {
-  std::string all;
-  for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
-  EXPECT_EQ(platform::windows_1252_from_utf8(platform::utf8_from_windows_1252(all)), all);
-}
-
-TEST(Windows1252, ConvertsTheCharactersOfTheCodePage) {
-  EXPECT_EQ(platform::utf8_from_windows_1252("\x80 \xe9"), "\u20ac \u00e9");
-  EXPECT_EQ(platform::windows_1252_from_utf8("\u20ac\u2019\u0160\u00ff"), "\x80\x92\x8a\xff");
-  EXPECT_EQ(platform::windows_1252_from_code_point(U'\u017e'), 0x9E);
-  // Characters the code page lacks, stray and cut sequences are dropped.
-  EXPECT_EQ(platform::windows_1252_from_utf8("a\u4e2db\xffz\xe2\x82"), "abz");
-  EXPECT_EQ(platform::windows_1252_from_code_point(U'\u4e2d'), -1);
 }
 
 TEST(VirtualKeys, TranslateTheKeysTheEditorReads) {

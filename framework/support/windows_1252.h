@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
-
 std::string utf8_from_windows_1252(std::string_view text);
 
 // The Windows-1252 byte of a Unicode code point, or -1 when the code page has none.
@@ -13,5 +11,3 @@ int windows_1252_from_code_point(char32_t code_point);
 
 // Decodes UTF-8 and keeps the characters that Windows-1252 can hold; others are dropped.
 std::string windows_1252_from_utf8(std::string_view text);
-
-}  // namespace platform

@@ -1,9 +1,8 @@
-#include "framework/platform/windows_1252.h"
+#include "framework/support/windows_1252.h"
 
 #include <array>
 #include <cstdint>
 
-namespace platform {
 namespace {
 
 // Code points of the bytes 0x80-0x9F. The five bytes that the code page leaves unassigned map
@@ -78,5 +77,3 @@ std::string windows_1252_from_utf8(std::string_view text) {
   }
   return out;
 }
-
-}  // namespace platform
