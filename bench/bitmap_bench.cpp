@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "bench/graphics_start.h"
 #include "bench/ratio_report.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/graph.h"
@@ -60,14 +61,8 @@ const PictureFile& picture() {
   return file;
 }
 
-bool start_graphics() {
-  close_graphics();
-  platform::install_video(std::make_unique<platform::NullVideo>());
-  return initialise_graphics(width, height + 2, surface_flag_back_surface, 0, 0, "bench") == 1;
-}
-
 void load(benchmark::State& state, int flags) {
-  if (!start_graphics()) {
+  if (!bench::start_graphics()) {
     state.SkipWithError("graphics did not start");
     return;
   }

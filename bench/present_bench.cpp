@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/graphics_start.h"
 #include "bench/ratio_report.h"
 #include "framework/graphics/graph.h"
 #include "framework/platform/null/null_video.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr int width = 1280;
 constexpr int height = 802;
 
-// Starts the graphics on `video`, closing whatever ran before.
-bool start_graphics(std::unique_ptr<platform::Video> video) {
-  close_graphics();
-  platform::install_video(std::move(video));
-  return initialise_graphics(width, height, surface_flag_back_surface, 0, 0, "bench") == 1;
-}
-
 void present(benchmark::State& state) {
   for (auto _ : state) {
     blit_to_front(0, 0, width - 1, height - 1);
@@ -35,7 +29,7 @@ void present(benchmark::State& state) {
 }
 
 void present_null(benchmark::State& state) {
-  if (!start_graphics(std::make_unique<platform::NullVideo>())) {
+  if (!bench::start_graphics(std::make_unique<platform::NullVideo>())) {
     state.SkipWithError("graphics did not start");
     return;
   }
@@ -45,7 +39,7 @@ void present_null(benchmark::State& state) {
 void present_sdl(benchmark::State& state) {
   std::string why_not;
   auto video = platform::create_sdl_video(&why_not);
-  if (!video || !start_graphics(std::move(video))) {
+  if (!video || !bench::start_graphics(std::move(video))) {
     state.SkipWithError(("no display: " + why_not).c_str());
     return;
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/graphics_start.h"
 #include "bench/ratio_report.h"
 #include "framework/graphics/graph.h"
 #include "framework/graphics/region.h"
@@ -19,14 +20,8 @@ constexpr int width = 1280;
 constexpr int height = 802;
 constexpr int64_t screen_bytes = int64_t{width} * height * 2;
 
-bool start_graphics() {
-  close_graphics();
-  platform::install_video(std::make_unique<platform::NullVideo>());
-  return initialise_graphics(width, height, surface_flag_back_surface, 0, 0, "bench") == 1;
-}
-
 void capture_and_restore(benchmark::State& state) {
-  if (!start_graphics()) {
+  if (!bench::start_graphics()) {
     state.SkipWithError("graphics did not start");
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "framework/graphics/callbacks.h"
 #include "framework/graphics/cursor.h"
 #include "framework/graphics/graph.h"
 #include "framework/graphics/message_box.h"
@@ -66,6 +67,9 @@ int win_main(const char* command_line) {
   failures.show_box = show_failure_box;
   failures.shutdown = shutdown_editor;
   set_failure_handlers(failures);
+  GraphicsCallbacks callbacks;
+  callbacks.process_messages = process_messages;
+  set_graphics_callbacks(callbacks);
   set_cursor_protection(1);
   switch (initialise_editor(command_line)) {
     case StartOutcome::failed:

@@ -4,6 +4,7 @@
 
 #include "framework/graphics/colours.h"
 #include "framework/graphics/cursor.h"
+#include "framework/graphics/fonts.h"
 #include "framework/graphics/graph_report.h"
 #include "framework/graphics/message_box.h"
 #include "framework/graphics/pixel_format.h"
@@ -133,8 +134,8 @@ void set_main_window_procedure(platform::WindowProcedure procedure) {
   state.procedure = procedure;
 }
 
-int initialise_graphics(int width, int height, int surface_flags, int /*font_mode*/,
-                        int full_screen, const char* title) {
+int initialise_graphics(int width, int height, int surface_flags, int font_mode, int full_screen,
+                        const char* title) {
   graphics_not_ready = 1;
   platform::Video& video = platform::video();
   const bool wants_full_screen = full_screen != 0;
@@ -154,6 +155,12 @@ int initialise_graphics(int width, int height, int surface_flags, int /*font_mod
   graphics_not_ready = 0;
   compute_named_colours();
 
+  if (!initialise_fonts(font_mode)) {
+    message_box("Error", "Unable to load the fonts");
+    graph_report("initialise_graphics() : unable to initialise fonts");
+    return 0;
+  }
+
   state.back->fill(platform::PixelRect{0, 0, width, height}, colour_black);
   blit_to_front(0, 0, width - 1, height - 1);
   state.full_screen = wants_full_screen ? 1 : 0;
@@ -169,6 +176,7 @@ void close_graphics() {
   state.front = nullptr;
   video.close_device();
   video.destroy_window();
+  free_fonts();
 }
 
 void restore_graphics() {

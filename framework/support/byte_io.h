@@ -2,6 +2,7 @@
 // Little-endian fields in a byte block: the readers and writers of every file format of the
 // framework go through these, never through a structure laid over the bytes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,6 +20,13 @@ class ByteReader {
   uint32_t u32() { return static_cast<uint32_t>(take(4)); }
   int16_t i16() { return static_cast<int16_t>(u16()); }
   int32_t i32() { return static_cast<int32_t>(u32()); }
+  // Fills `out` with the next bytes.
+  void copy(std::span<uint8_t> out) {
+    if (!ok_ || out.size() > remaining()) return fail();
+    std::copy(bytes_.begin() + static_cast<std::ptrdiff_t>(position_),
+              bytes_.begin() + static_cast<std::ptrdiff_t>(position_ + out.size()), out.begin());
+    position_ += out.size();
+  }
   // Moves on by `count` bytes without reading them.
   void skip(size_t count) {
     if (!ok_ || count > remaining()) return fail();

@@ -26,6 +26,7 @@ class EditorRun : public testing::Test {
     for (const std::string& name : testing_support::folder_setting_names)
       environment_.set(name, std::nullopt);
     environment_.set("PLATESHOP_VIDEO", "null");
+    environment_.set("BF_DATA", KIT_DATA_DIR);
     // The single-instance lock of these runs stays in the scratch folder.
     environment_.set("XDG_RUNTIME_DIR", folder_.path().string());
   }

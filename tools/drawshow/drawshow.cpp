@@ -1,13 +1,18 @@
-// drawshow: opens a window with one sample of every drawing primitive and panel style, to look
-// at the graphics layer by eye. Escape or closing the window ends it.
+// drawshow: opens a window with one sample of every drawing primitive and panel style, or with
+// `drawshow text`, of every font and text format, to look at the graphics layer by eye. Escape or
+// closing the window ends it.
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "framework/graphics/colours.h"
 #include "framework/graphics/draw.h"
 #include "framework/graphics/effects.h"
+#include "framework/graphics/fonts.h"
 #include "framework/graphics/graph.h"
 #include "framework/graphics/pixel_format.h"
+#include "framework/graphics/text.h"
 #include "framework/platform/video.h"
 
 namespace {
@@ -64,18 +69,78 @@ void draw_lines_and_patterns() {
   darken_screen(800, 640, 1260, 780);
 }
 
+// Every printable character of the code page, in rows of 32.
+void draw_character_table(int x, int y, int16_t font) {
+  for (int first = 32; first < 256; first += 32) {
+    char row[33] = {};
+    for (int i = 0; i < 32; ++i) {
+      const int code = first + i;
+      row[i] = static_cast<char>(code == '|' || code < 33 || code == 0x7F ? '.' : code);
+    }
+    draw_text(x, y, font, colour_light_grey, row, -1);
+    y += get_font_height(font) + 2;
+  }
+}
+
+void draw_text_page() {
+  draw_box(0, 0, screen_width - 1, screen_height - 1, 0x10, colour_navy);
+  int y = 10;
+  for (int16_t font = 1; font <= 7; ++font) {
+    char line[96];
+    std::snprintf(line, sizeof(line), "Font %d: Matchgrid 01/02 \x80 %d%% Fran\xe7ois M\xfcller",
+                  font, font * 10);
+    draw_text(20, y, font, colour_yellow, line, font == 4 ? 9 : -1);
+    y += get_font_height(font) + 4;
+  }
+  draw_character_table(20, y + 6, 3);
+  draw_character_table(660, y + 6, 1);
+
+  const int top = 470;
+  const struct {
+    int format;
+    const char* label;
+  } boxes[] = {
+      {0, "centred"}, {1, "left"}, {0x40, "right"}, {0x2, "top, centred"}, {0x81, "password"},
+  };
+  int x = 20;
+  for (const auto& box : boxes) {
+    draw_box(x, top, x + 230, top + 60, 0x30, colour_grey);
+    draw_formatted_text(x + 6, top + 4, x + 224, top + 56, box.format, 3, colour_black, box.label,
+                        -1);
+    x += 245;
+  }
+  draw_box(20, top + 80, 400, top + 200, 0x30, colour_grey);
+  draw_formatted_text(26, top + 84, 394, top + 196, 0x103, 2, colour_black,
+                      "A long paragraph that does not fit on one line of this panel is broken "
+                      "where it outgrows the panel, and goes on on the next line.\nA new line.",
+                      -1);
+  draw_box(420, top + 80, 800, top + 200, 0x30, colour_grey);
+  draw_formatted_text(426, top + 84, 794, top + 196, 0x20, 6, 0, "Engraved", -1);
+  draw_box(820, top + 80, 1260, top + 200, 0x30, colour_grey);
+  draw_formatted_text(826, top + 84, 1254, top + 196, 0x1, 7, colour_dark_red,
+                      "Cut off where the line outgrows its box", -1);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool text_page = argc > 1 && std::string(argv[1]) == "text";
+  setenv("BF_DATA", KIT_DATA_DIR, 0);  // the fonts that the build made, unless told otherwise
   set_main_window_procedure(window_procedure);
   if (!initialise_graphics(1280, 802, surface_flag_back_surface, 0, 0, "Drawing samples")) {
     std::fprintf(stderr, "drawshow: the graphics could not start\n");
     return 1;
   }
-  draw_backdrop();
-  draw_panels();
-  draw_lines_and_patterns();
-  fade_to_front(0, 0, screen_width - 1, screen_height - 1, 8);
+  if (text_page) {
+    draw_text_page();
+    blit_to_front(0, 0, screen_width - 1, screen_height - 1);
+    display_progress_bar("Converting", 3, 8);
+  } else {
+    draw_backdrop();
+    draw_panels();
+    draw_lines_and_patterns();
+    fade_to_front(0, 0, screen_width - 1, screen_height - 1, 8);
+  }
   platform::Video& video = platform::video();
   while (running) {
     while (running && video.peek_message()) video.dispatch_message(video.get_message());

@@ -29,6 +29,8 @@ class GraphicsTest : public testing::TestWithParam<Layout> {
     for (const std::string& name : testing_support::folder_setting_names)
       environment_.set(name, std::nullopt);
     environment_.set("PLATESHOP_PIXEL_FORMAT", is_555() ? "555" : "565");
+    // The fonts that the build makes.
+    environment_.set("BF_DATA", KIT_DATA_DIR);
     start_over();
   }
 

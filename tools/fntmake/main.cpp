@@ -1,0 +1,9 @@
+// fntmake: makes a bitmap font file (.fnt) from an outline font, for the bundled data.
+
+#include <iostream>
+
+#include "tools/fntmake/command.h"
+
+int main(int argc, char** argv) {
+  return run_fntmake(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
+}
