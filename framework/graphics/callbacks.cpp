@@ -4,6 +4,10 @@ namespace {
 GraphicsCallbacks installed;
 }  // namespace
 
-void set_graphics_callbacks(const GraphicsCallbacks& callbacks) { installed = callbacks; }
+void set_graphics_callbacks(const GraphicsCallbacks& callbacks) {
+  installed = callbacks;
+}
 
-const GraphicsCallbacks& graphics_callbacks() { return installed; }
+const GraphicsCallbacks& graphics_callbacks() {
+  return installed;
+}

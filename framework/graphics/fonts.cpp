@@ -19,22 +19,16 @@ std::array<FontFile, font_slot_count> slots;
 int font_mode_in_use = 0;
 
 constexpr const char* font_files[font_slot_count] = {
-    nullptr,
-    "arial_narrow_10.fnt",
-    "arial_narrow_11.fnt",
-    "arial_14.fnt",
-    "arial_16.fnt",
-    "arial_18.fnt",
-    "trade_cond_24_bold.fnt",
-    "trade_cond_28_bold.fnt",
+    nullptr,        "arial_narrow_10.fnt", "arial_narrow_11.fnt",    "arial_14.fnt",
+    "arial_16.fnt", "arial_18.fnt",        "trade_cond_24_bold.fnt", "trade_cond_28_bold.fnt",
 };
 
 // The large condensed fonts lack some characters of the code page; these borrow the glyph of a
 // look-alike, in this order.
 constexpr std::pair<uint8_t, uint8_t> condensed_substitutes[] = {
-    {0x82, 0x2C}, {0x84, 0x20}, {0x85, 0x20}, {0x86, 0x20}, {0x87, 0x20}, {0x8B, 0x20},
-    {0x8C, 0xC6}, {0x9B, 0x20}, {0x9C, 0xE6}, {0xA0, 0x9F}, {0xD0, 0x44}, {0xDE, 0x54},
-    {0xF0, 0x64}, {0xFE, 0x74},
+    {0x82, 0x2C}, {0x84, 0x20}, {0x85, 0x20}, {0x86, 0x20}, {0x87, 0x20},
+    {0x8B, 0x20}, {0x8C, 0xC6}, {0x9B, 0x20}, {0x9C, 0xE6}, {0xA0, 0x9F},
+    {0xD0, 0x44}, {0xDE, 0x54}, {0xF0, 0x64}, {0xFE, 0x74},
 };
 
 const char* fault_text(FontFault fault) {
@@ -60,8 +54,8 @@ void substitute_condensed_glyphs(FontFile& font) {
 
 // The gap before `code` after `previous`, never negative.
 int gap_between(const FontFile& font, uint8_t previous, uint8_t code) {
-  const int64_t gap = int64_t{3} * font.glyphs[' '].width / 4 -
-                      font.glyphs[code].left_adjustment - font.glyphs[previous].right_adjustment;
+  const int64_t gap = int64_t{3} * font.glyphs[' '].width / 4 - font.glyphs[code].left_adjustment -
+                      font.glyphs[previous].right_adjustment;
   return static_cast<int>(std::clamp<int64_t>(gap, 0, INT_MAX));
 }
 

@@ -142,8 +142,8 @@ void draw_text(int x, int y, int16_t font, uint16_t colour, const char* text, in
   }
 }
 
-void draw_formatted_text(int x1, int y1, int x2, int y2, int format, int16_t font,
-                         uint16_t colour, const char* text, int cursor_index) {
+void draw_formatted_text(int x1, int y1, int x2, int y2, int format, int16_t font, uint16_t colour,
+                         const char* text, int cursor_index) {
   if (graphics_not_ready) return;
   if (!font_in_slot(font)) return graph_report("draw_formatted_text", "font passed is null");
   if (!text) return graph_report("draw_formatted_text", "text passed is null");

@@ -164,7 +164,7 @@ TEST_P(FontStartTest, TheBundledFontsLoadAtStartUp) {
   EXPECT_EQ(get_font_height(1), 0);  // the glyphs go with the graphics
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, FontStartTest,
-                         testing::Values(Layout::rgb565, Layout::rgb555), layout_name);
+INSTANTIATE_TEST_SUITE_P(Layouts, FontStartTest, testing::Values(Layout::rgb565, Layout::rgb555),
+                         layout_name);
 
 }  // namespace

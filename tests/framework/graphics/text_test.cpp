@@ -107,7 +107,7 @@ TEST_P(TextTest, FormattedLinesAreAlignedAndCentredAsABlock) {
     EXPECT_EQ(back().pixel(c.first_x, c.first_y), white_);
     EXPECT_EQ(back().pixel(c.first_x - 1, c.first_y), colour_black);
     EXPECT_EQ(back().pixel(c.first_x, c.first_y - 1), colour_black);
-    EXPECT_EQ(back().pixel(c.first_x, c.first_y + 8), white_);   // the third line
+    EXPECT_EQ(back().pixel(c.first_x, c.first_y + 8), white_);  // the third line
     EXPECT_EQ(back().pixel(c.first_x, c.first_y + 12), colour_black);
   }
 }

@@ -1,0 +1,4 @@
+#include "framework/language/agreement.h"
+
+// Being written.
+void portuguese_rules(Agreement&) {}

@@ -1,0 +1,4 @@
+#include "framework/language/agreement.h"
+
+// Being written.
+void spanish_rules(Agreement&) {}
