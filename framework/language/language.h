@@ -60,8 +60,7 @@ char* translate(char (&destination)[N], const char* text, const Arguments&... ar
 template <typename... Arguments>
 std::string translate_text(const char* text, const Arguments&... arguments) {
   char destination[translation_capacity];
-  translate_into(destination, sizeof(destination), text,
-                 TextArguments{TextArgument(arguments)...});
+  translate_into(destination, sizeof(destination), text, TextArguments{TextArgument(arguments)...});
   return destination;
 }
 

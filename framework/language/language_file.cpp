@@ -26,7 +26,9 @@ int32_t ldb_number(std::span<const uint8_t, 4> bytes, bool swapped) {
 
 bool read_ldb_header(std::span<const uint8_t> bytes, bool swapped, LdbHeader* header) {
   if (bytes.size() < ldb_header_fixed_size) return false;
-  auto number = [&](size_t offset) { return ldb_number(bytes.subspan(offset).first<4>(), swapped); };
+  auto number = [&](size_t offset) {
+    return ldb_number(bytes.subspan(offset).first<4>(), swapped);
+  };
   header->version = number(0);
   header->string_count = number(4);
   header->column_count = number(8);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-constexpr size_t ldb_text_size = 550;    // a source text or a translation: 549 characters
-constexpr size_t ldb_format_size = 30;   // the argument format: 29 characters
-constexpr size_t ldb_order_count = 10;   // value markers of one translation
+constexpr size_t ldb_text_size = 550;   // a source text or a translation: 549 characters
+constexpr size_t ldb_format_size = 30;  // the argument format: 29 characters
+constexpr size_t ldb_order_count = 10;  // value markers of one translation
 constexpr size_t ldb_column_size = ldb_text_size + ldb_order_count * 4;  // 590
 constexpr size_t ldb_header_fixed_size = 12;
 
@@ -33,7 +33,7 @@ struct LdbHeader {
 };
 
 struct LdbTranslation {
-  std::string text;                         // a backspace (8) wherever a value goes
+  std::string text;                              // a backspace (8) wherever a value goes
   std::array<int32_t, ldb_order_count> order{};  // value taken by the k-th backspace
 };
 

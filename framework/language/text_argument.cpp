@@ -60,12 +60,17 @@ Conversion read_conversion(const std::string& format, size_t start) {
   Conversion c;
   size_t i = start + 1;
   while (i < format.size() && std::strchr("-+ #0", format[i])) c.flags += format[i++];
-  if (i < format.size() && format[i] == '*') c.starred = true, ++i;
-  else c.width = i < format.size() && format[i] >= '0' && format[i] <= '9' ? read_number(format, i) : -1;
+  if (i < format.size() && format[i] == '*')
+    c.starred = true, ++i;
+  else
+    c.width =
+        i < format.size() && format[i] >= '0' && format[i] <= '9' ? read_number(format, i) : -1;
   if (i < format.size() && format[i] == '.') {
     ++i;
-    if (i < format.size() && format[i] == '*') c.starred = true, ++i;
-    else c.precision = read_number(format, i);
+    if (i < format.size() && format[i] == '*')
+      c.starred = true, ++i;
+    else
+      c.precision = read_number(format, i);
   }
   while (i < format.size() && std::strchr("hlLqjzt", format[i])) ++i;
   c.type = i < format.size() ? format[i++] : 0;
@@ -99,18 +104,16 @@ std::string print_one(const Conversion& c, const TextArgument& argument) {
     case 'f':
     case 'F':
     case 'g':
-    case 'G':
-      std::snprintf(out, sizeof(out), (spec + c.type).c_str(), argument.real());
-      break;
-    case 's':
-      std::snprintf(out, sizeof(out), (spec + "s").c_str(), argument.text().c_str());
-      break;
+    case 'G': std::snprintf(out, sizeof(out), (spec + c.type).c_str(), argument.real()); break;
+    case 's': std::snprintf(out, sizeof(out), (spec + "s").c_str(), argument.text().c_str()); break;
     default: return "";
   }
   return out;
 }
 
-bool takes_argument(char type) { return type && std::strchr("diuoxXceEfFgGs", type); }
+bool takes_argument(char type) {
+  return type && std::strchr("diuoxXceEfFgGs", type);
+}
 
 }  // namespace
 
