@@ -6,9 +6,11 @@
 #include "framework/graphics/cursor.h"
 #include "framework/graphics/graph.h"
 #include "framework/graphics/message_box.h"
+#include "framework/language/language.h"
 #include "framework/platform/clock.h"
 #include "framework/platform/instance_lock.h"
 #include "framework/platform/video.h"
+#include "framework/support/data_paths.h"
 #include "framework/support/failure_reports.h"
 #include "framework/support/message_log.h"
 #include "framework/support/process_state.h"
@@ -93,6 +95,10 @@ StartOutcome initialise_editor(const char* command_line) {
     message_box("Error", "Unable to initialise graphics");
     return StartOutcome::failed;
   }
+  if (!setup_language(make_path("MG3_DATA", "language.ldb"), 1)) {
+    message_box("Error", "Unable to initialise language system");
+    return StartOutcome::failed;
+  }
   system_initialised = 1;
   set_cursor(cursor_normal);
   return StartOutcome::run_interactively;
@@ -107,6 +113,7 @@ int run_editor() {
 
 void shutdown_editor() {
   system_initialised = 0;
+  shutdown_language();
   close_graphics();
 }
 
@@ -136,9 +143,13 @@ int64_t main_window_proc(const platform::Message& message) {
       input_state.left_button_down = 0;
       input_state.right_button_down = 0;
       return 0;
-    case msg::close:
-      message_box("Exit", "Please use the 'Exit Game' option on the menubar");
+    case msg::close: {
+      char title[translation_capacity];
+      char text[translation_capacity];
+      message_box(translate(title, "Exit"),
+                  translate(text, "Please use the 'Exit Game' option on the menubar"));
       return 0;
+    }
     case msg::key_down: on_key_down(static_cast<int>(message.wparam)); return 0;
     case msg::character: input_state.last_char = static_cast<char>(message.wparam); return 0;
     case msg::mouse_move:

@@ -12,9 +12,9 @@ struct LocaleLanguage {
 };
 
 constexpr LocaleLanguage locale_languages[] = {
-    {"da", language_danish},  {"de", language_german},     {"es", language_spanish},
-    {"fr", language_french},  {"it", language_italian},    {"nl", language_dutch},
-    {"no", language_norwegian}, {"nb", language_norwegian}, {"nn", language_norwegian},
+    {"da", language_danish},     {"de", language_german},    {"es", language_spanish},
+    {"fr", language_french},     {"it", language_italian},   {"nl", language_dutch},
+    {"no", language_norwegian},  {"nb", language_norwegian}, {"nn", language_norwegian},
     {"pt", language_portuguese}, {"sv", language_swedish},
 };
 

@@ -13,7 +13,9 @@ constexpr size_t max_values = 10;
 // Group resolution works on results shorter than this; longer ones are left as they are.
 constexpr size_t group_resolution_limit = 1000;
 
-bool is_group_opener(char c) { return c == '{' || c == '['; }
+bool is_group_opener(char c) {
+  return c == '{' || c == '[';
+}
 
 // The key of the group whose opener is at `open`, and where the group ends (one past its "}").
 // A group without its "}" runs to the end of the text.
@@ -54,7 +56,9 @@ std::string plain_format(const std::string& key, size_t* groups) {
   return format;
 }
 
-bool ends_word(char c) { return c == ' ' || c == '\n'; }
+bool ends_word(char c) {
+  return c == ' ' || c == '\n';
+}
 
 // Replaces the groups of an English rendering by the agreeing words.
 std::string resolve_groups(const std::string& text) {
@@ -81,8 +85,8 @@ std::string resolve_groups(const std::string& text) {
       const size_t word_start = start == std::string::npos ? 0 : start + 1;
       const std::string word = out.substr(word_start);
       out.erase(word_start);
-      out += get_argument_string(word.c_str(), "", key.c_str(), agreement_english,
-                                 agreement_english);
+      out +=
+          get_argument_string(word.c_str(), "", key.c_str(), agreement_english, agreement_english);
       i = end;
     }
   }
@@ -134,8 +138,8 @@ std::vector<std::string> value_texts(const TEXT_RECORD& record, const TextArgume
   size_t start = 0;
   while (texts.size() < max_values) {
     const size_t tilde = values.find('~', start);
-    texts.push_back(values.substr(start, tilde == std::string::npos ? std::string::npos
-                                                                    : tilde - start));
+    texts.push_back(
+        values.substr(start, tilde == std::string::npos ? std::string::npos : tilde - start));
     if (tilde == std::string::npos) break;
     start = tilde + 1;
   }
@@ -199,8 +203,8 @@ char* translate_into(char* destination, size_t capacity, const char* text,
 
   TEXT_RECORD record;
   const int language = get_language();
-  const bool translated = language > 0 && find_text(&record, key.c_str()) &&
-                          !record.translation.empty();
+  const bool translated =
+      language > 0 && find_text(&record, key.c_str()) && !record.translation.empty();
   const std::string rendered = indent + (translated ? render_translation(key, record, arguments)
                                                     : render_english(key, arguments));
   const size_t length = std::min(rendered.size(), capacity - 1);

@@ -27,6 +27,8 @@ class EditorRun : public testing::Test {
       environment_.set(name, std::nullopt);
     environment_.set("PLATESHOP_VIDEO", "null");
     environment_.set("BF_DATA", KIT_DATA_DIR);
+    environment_.set("MG3_DATA", KIT_DATA_DIR);
+    environment_.set("LC_ALL", "C");
     // The single-instance lock of these runs stays in the scratch folder.
     environment_.set("XDG_RUNTIME_DIR", folder_.path().string());
   }
@@ -58,6 +60,15 @@ TEST_F(EditorRun, TheCloseButtonOnlyShowsTheExitBox) {
   const auto run = run_with_input("close\nkey 27\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.error_output, "Exit: Please use the 'Exit Game' option on the menubar\n");
+}
+
+TEST_F(EditorRun, TheExitBoxSpeaksTheLanguageOfTheSystem) {
+  environment_.set("LC_ALL", "fr_FR.UTF-8");
+  const auto run = run_with_input("close\nkey 27\n");
+  EXPECT_EQ(run.exit_code, 0);
+  // The texts are Windows-1252 inside; what leaves the program for a terminal is UTF-8.
+  EXPECT_EQ(run.error_output,
+            "Quitter: Veuillez utiliser l'option « Quitter le jeu » de la barre de menus\n");
 }
 
 TEST_F(EditorRun, AQuitMessageEndsTheEditorWithItsCode) {

@@ -4,7 +4,7 @@
 # code 0 and a note in the log. Run once for each pixel layout.
 set -euo pipefail
 plateshop=$1
-export BF_DATA=$2
+export BF_DATA=$2 MG3_DATA=$2 LC_ALL=C
 
 if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1600x1000x24 -wr" "$0" "$@"

@@ -1,5 +1,7 @@
 #include "framework/platform/null/null_video.h"
 
+#include "framework/support/windows_1252.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -142,7 +144,9 @@ void NullVideo::show_pointer(bool show) {
 
 void NullVideo::message_box(const char* title, const char* text) {
   boxes_.push_back(Box{title ? title : "", text ? text : ""});
-  std::fprintf(stderr, "%s: %s\n", title ? title : "", text ? text : "");
+  const std::string shown = utf8_from_windows_1252(boxes_.back().title) + ": " +
+                            utf8_from_windows_1252(boxes_.back().text);
+  std::fprintf(stderr, "%s\n", shown.c_str());
 }
 
 bool NullVideo::queue_script(const std::string& script, std::string* error) {

@@ -74,11 +74,12 @@ TEST_F(LanguageTest, EnglishGroupsAgreeWithTheWordsAroundThem) {
 }
 
 TEST_F(LanguageTest, TranslationsPutTheValuesInTheirOwnOrder) {
-  write_database(database({0, 2}, {
-                                      {"Ok", "", {"D'accord"}},
-                                      {"<%s - first> and <%s - second>", "%s~%s", {"\b et \b"}, {1, 0}},
-                                      {"Leave  {}it", "", {"Sortir"}},
-                                  }));
+  write_database(
+      database({0, 2}, {
+                           {"Ok", "", {"D'accord"}},
+                           {"<%s - first> and <%s - second>", "%s~%s", {"\b et \b"}, {1, 0}},
+                           {"Leave  {}it", "", {"Sortir"}},
+                       }));
   ASSERT_EQ(setup_language("language.ldb", 1), 1);
   ASSERT_EQ(load_language(language_french, 0), 1);
   EXPECT_EQ(get_language(), language_french);
@@ -137,7 +138,8 @@ TEST_F(LanguageTest, AFailedLoadLeavesNoLanguageUntilTheNextSetUp) {
 }
 
 TEST_F(LanguageTest, ADatabaseCutShortIsRefused) {
-  std::vector<uint8_t> bytes = database({0, 2}, {{"Ok", "", {"D'accord"}}, {"Exit", "", {"Sortir"}}});
+  std::vector<uint8_t> bytes =
+      database({0, 2}, {{"Ok", "", {"D'accord"}}, {"Exit", "", {"Sortir"}}});
   bytes.resize(bytes.size() - 100);
   write_database(bytes);
   EXPECT_EQ(setup_language("language.ldb", 1), 0);
@@ -150,7 +152,9 @@ TEST_F(LanguageTest, ReadsADatabaseWrittenInTheOtherByteOrder) {
   Entry entry{"<%s - a> and <%s - b>", "%s~%s", {"\b et \b"}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
   entry.order[9] = static_cast<int32_t>(0xF1FFFFF1);
   std::vector<uint8_t> bytes = database({0, 2}, {entry});
-  auto swap_at = [&bytes](size_t offset) { std::reverse(bytes.begin() + offset, bytes.begin() + offset + 4); };
+  auto swap_at = [&bytes](size_t offset) {
+    std::reverse(bytes.begin() + offset, bytes.begin() + offset + 4);
+  };
   for (size_t offset = 0; offset < 20; offset += 4) swap_at(offset);  // header and two codes
   const size_t orders = 20 + 580 + 550;
   for (size_t k = 0; k < 10; ++k) swap_at(orders + 4 * k);
@@ -176,10 +180,10 @@ TEST_F(LanguageTest, ProgressIsShownEveryTwoHundredAndFiftyStrings) {
   ASSERT_EQ(setup_language("language.ldb", 1), 1);
   EXPECT_TRUE(progress.empty());  // the start-up load shows none
   ASSERT_EQ(load_language(language_french, 1), 1);
-  EXPECT_EQ(progress, (std::vector<std::string>{"Changing Language 0/600", "Changing Language 1/600",
-                                                 "Changing Language 251/600",
-                                                 "Changing Language 501/600",
-                                                 "Changing Language 600/600"}));
+  EXPECT_EQ(progress,
+            (std::vector<std::string>{"Changing Language 0/600", "Changing Language 1/600",
+                                      "Changing Language 251/600", "Changing Language 501/600",
+                                      "Changing Language 600/600"}));
 }
 
 TEST_F(LanguageTest, BrokenTextsAndTranslationsStayInsideTheirBuffers) {
@@ -203,9 +207,9 @@ TEST_F(LanguageTest, TheStartLanguageFollowsTheLocale) {
     int language;
   } cases[] = {
       {"", "en_US.UTF-8", language_english_us}, {"", "en_GB.UTF-8", language_english},
-      {"de_AT", "fr_FR", language_german},       {"", "nb_NO.UTF-8", language_norwegian},
-      {"", "pt_BR", language_portuguese},        {"", "ja_JP", language_english},
-      {"C", "sv_SE", language_english},          {"", "", language_english},
+      {"de_AT", "fr_FR", language_german},      {"", "nb_NO.UTF-8", language_norwegian},
+      {"", "pt_BR", language_portuguese},       {"", "ja_JP", language_english},
+      {"C", "sv_SE", language_english},         {"", "", language_english},
   };
   for (const auto& c : cases) {
     environment_.set("LC_ALL", c.lc_all);

@@ -1,0 +1,13 @@
+#pragma once
+// The ldbmake command line:
+//   ldbmake --out FILE.ldb FILE.po...   compiles .po files into a language database;
+//   ldbmake --dump FOLDER FILE.ldb      writes a database's translations out as .po files.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Runs ldbmake with `arguments` (without the program name); messages go to `errors`. Returns
+// the exit code: 0 when the output was written, 1 when the input was refused or the output
+// could not be written (nothing is written then), 2 for bad arguments.
+int run_ldbmake(const std::vector<std::string>& arguments, std::ostream& errors);

@@ -1,0 +1,10 @@
+// ldbmake: compiles the .po files of the translations into the language database, and writes a
+// database's translations out as .po files.
+
+#include <iostream>
+
+#include "tools/ldbmake/command.h"
+
+int main(int argc, char** argv) {
+  return run_ldbmake(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
+}
