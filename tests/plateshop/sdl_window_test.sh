@@ -5,6 +5,9 @@
 set -euo pipefail
 plateshop=$1
 export BF_DATA=$2 MG3_DATA=$2 LC_ALL=C
+# Under the sanitizers: the window system's libraries, which SDL loads and unloads, keep some
+# memory to the end; their leaks cannot even be named once they are unloaded, and are not ours.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1600x1000x24 -wr" "$0" "$@"
