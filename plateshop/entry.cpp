@@ -6,6 +6,7 @@
 #include "framework/graphics/cursor.h"
 #include "framework/graphics/graph.h"
 #include "framework/graphics/message_box.h"
+#include "framework/graphics/region.h"
 #include "framework/language/language.h"
 #include "framework/platform/clock.h"
 #include "framework/platform/instance_lock.h"
@@ -14,6 +15,8 @@
 #include "framework/support/failure_reports.h"
 #include "framework/support/message_log.h"
 #include "framework/support/process_state.h"
+#include "plateshop/command_line.h"
+#include "plateshop/conversion.h"
 
 namespace {
 
@@ -23,13 +26,7 @@ constexpr int editor_height = 802;
 // How long an idle main loop sleeps before it looks at the queue again.
 constexpr int idle_wait_milliseconds = 10;
 
-// Shows the whole back surface again after the window was uncovered or re-activated.
-void redraw_screen() {
-  restore_graphics();
-  blit_to_front(0, 0, screen_width - 1, screen_height - 1);
-  input_state.left_button_down = 0;
-  input_state.right_button_down = 0;
-}
+ScreenHooks screen_hooks;
 
 [[noreturn]] void end_process(int exit_code) {
   std::exit(exit_code);
@@ -39,24 +36,83 @@ void show_failure_box(const char* title, const char* text) {
   message_box(title, text);
 }
 
+[[noreturn]] void quit_from_box() {
+  shutdown_editor();
+  end_process(-1);
+}
+
+void show_back_surface() {
+  blit_to_front(0, 0, screen_width - 1, screen_height - 1);
+}
+
+// The whole screen again, after the window was uncovered or activated; the click that brought
+// the window forward must not reach the screen.
+void redraw_whole_screen() {
+  (screen_hooks.redraw_whole_screen ? screen_hooks.redraw_whole_screen : show_back_surface)();
+  input_state.left_button_down = 0;
+  input_state.right_button_down = 0;
+}
+
 void on_activate(bool active) {
   if (!active) {
     if (is_full_screen() && !graphics_not_ready) platform::video().minimise_window();
     return;
   }
-  if (system_initialised) redraw_screen();
+  if (!system_initialised) return;
+  restore_graphics();
+  redraw_whole_screen();
 }
 
 void on_key_down(int key) {
   input_state.last_key = key;
-  if (key == platform::vk::escape) {
-    report_error(unit, __LINE__, "main_window_proc() : user pressed Escape key", severity_note);
-    shutdown_editor();
-    end_process(0);
+  switch (key) {
+    case platform::vk::escape:
+      report_error(unit, __LINE__, "main_window_proc() : user pressed Escape key", severity_note);
+      shutdown_editor();
+      end_process(0);
+    case platform::vk::add:
+      if (screen_hooks.set_idle_timeout) screen_hooks.set_idle_timeout(0, 0);
+      break;
+    case platform::vk::subtract:
+      if (screen_hooks.clear_idle_timeout) screen_hooks.clear_idle_timeout();
+      break;
+    default: break;
   }
 }
 
+void on_close() {
+  char title[translation_capacity];
+  char text[translation_capacity];
+  message_box(translate(title, "Exit"),
+              translate(text, "Please use the 'Exit Game' option on the menubar"));
+}
+
+// Hands the layers below what they call back into the editor.
+void install_callbacks() {
+  FailureHandlers failures;
+  failures.show_box = show_failure_box;
+  failures.shutdown = shutdown_editor;
+  set_failure_handlers(failures);
+  GraphicsCallbacks callbacks;
+  callbacks.process_messages = process_messages;
+  callbacks.quit_program = quit_from_box;
+  set_graphics_callbacks(callbacks);
+}
+
+// The background picture, as long as the editor's own screen is not there to show it.
+void show_background_buffer() {
+  if (REGION* background = load_region("~BG.RGN")) {
+    restore_region(0, 0, background);
+    free_region(background);
+  }
+  show_back_surface();
+}
+
 }  // namespace
+
+void set_screen_hooks(const ScreenHooks& hooks) {
+  screen_hooks = hooks;
+}
 
 int win_main(const char* command_line) {
   // The lock lives until the process ends; the system releases it then.
@@ -65,13 +121,7 @@ int win_main(const char* command_line) {
     message_box("Already Running", "The picture editor is already running on this machine.");
     return -1;
   }
-  FailureHandlers failures;
-  failures.show_box = show_failure_box;
-  failures.shutdown = shutdown_editor;
-  set_failure_handlers(failures);
-  GraphicsCallbacks callbacks;
-  callbacks.process_messages = process_messages;
-  set_graphics_callbacks(callbacks);
+  install_callbacks();
   set_cursor_protection(1);
   switch (initialise_editor(command_line)) {
     case StartOutcome::failed:
@@ -101,10 +151,13 @@ StartOutcome initialise_editor(const char* command_line) {
   }
   system_initialised = 1;
   set_cursor(cursor_normal);
-  return StartOutcome::run_interactively;
+  return process_command_line(kept_command_line().c_str()) ? StartOutcome::command_line_handled
+                                                           : StartOutcome::run_interactively;
 }
 
 int run_editor() {
+  prepare_buffer_files();
+  show_background_buffer();
   for (;;) {
     process_messages();
     platform::video().wait_for_message(idle_wait_milliseconds);
@@ -139,17 +192,11 @@ int64_t main_window_proc(const platform::Message& message) {
     case msg::activate: on_activate((message.wparam & 0xFFFF) != 0); return 0;
     case msg::activate_app: on_activate(message.wparam != 0); return 0;
     case msg::paint:
-      if (system_initialised) redraw_screen();
+      if (system_initialised) redraw_whole_screen();
       input_state.left_button_down = 0;
       input_state.right_button_down = 0;
       return 0;
-    case msg::close: {
-      char title[translation_capacity];
-      char text[translation_capacity];
-      message_box(translate(title, "Exit"),
-                  translate(text, "Please use the 'Exit Game' option on the menubar"));
-      return 0;
-    }
+    case msg::close: on_close(); return 0;
     case msg::key_down: on_key_down(static_cast<int>(message.wparam)); return 0;
     case msg::character: input_state.last_char = static_cast<char>(message.wparam); return 0;
     case msg::mouse_move:

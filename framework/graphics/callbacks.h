@@ -7,6 +7,8 @@ struct GraphicsCallbacks {
   void (*process_messages)() = nullptr;
   // Darkens the current screen once, before a progress bar first appears over it.
   void (*darken_display_once)() = nullptr;
+  // Shuts the program down and ends it with status -1: the message box's Quit button.
+  void (*quit_program)() = nullptr;
 };
 
 void set_graphics_callbacks(const GraphicsCallbacks& callbacks);

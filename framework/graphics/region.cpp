@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <source_location>
 
 #include "framework/graphics/graph.h"
 #include "framework/graphics/graph_report.h"
@@ -86,6 +87,12 @@ bool write_pixels(ReplacingFile& out, const REGION& region) {
   return true;
 }
 
+// Reports why save_region wrote nothing and gives its failure result.
+int refuse_save(const char* text, std::source_location where = std::source_location::current()) {
+  graph_report(text, where);
+  return 0;
+}
+
 }  // namespace
 
 REGION* capture_region(int x1, int y1, int x2, int y2, REGION* reuse) {
@@ -153,23 +160,24 @@ void free_region(REGION* region) {
   delete region;
 }
 
-void save_region(const REGION* region, const char* file_name) {
-  if (graphics_not_ready) return;
-  if (!region) return graph_report("save_region() : region passed is null");
-  if (!file_name) return graph_report("save_region() : file_name passed is null");
-  if (!holds_pixels(*region)) return graph_report("save_region() : region has no data");
-  if (file_name[0] == '\0') return graph_report("save_region() : unable to open output file");
+int save_region(const REGION* region, const char* file_name) {
+  if (graphics_not_ready) return 0;
+  if (!region) return refuse_save("save_region() : region passed is null");
+  if (!file_name) return refuse_save("save_region() : file_name passed is null");
+  if (!holds_pixels(*region)) return refuse_save("save_region() : region has no data");
+  if (file_name[0] == '\0') return refuse_save("save_region() : unable to open output file");
 
   // Written beside the old file and renamed over it at the end, so that a failure halfway leaves
   // the old picture whole.
   ReplacingFile out(file_name);
-  if (!out.file()) return graph_report("save_region() : unable to open output file");
+  if (!out.file()) return refuse_save("save_region() : unable to open output file");
   const RegionHeader header{region->width, region->height, region->data_size, region->format};
   const std::array<uint8_t, region_header_size> header_bytes = encode_region_header(header);
   if (!out.write(header_bytes.data(), header_bytes.size()))
-    return graph_report("save_region() : unable to write header");
-  if (!write_pixels(out, *region)) return graph_report("save_region() : unable to write data");
-  if (!out.commit()) graph_report("save_region() : unable to replace output file");
+    return refuse_save("save_region() : unable to write header");
+  if (!write_pixels(out, *region)) return refuse_save("save_region() : unable to write data");
+  if (!out.commit()) return refuse_save("save_region() : unable to replace output file");
+  return 1;
 }
 
 REGION* load_region(const char* file_name, REGION* reuse) {

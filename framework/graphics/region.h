@@ -27,8 +27,8 @@ void restore_region(int x, int y, const REGION* region);
 void free_region(REGION* region);
 
 // Writes the region file, replacing `file_name` only once the whole file is written: after a
-// failure the old file is as it was.
-void save_region(const REGION* region, const char* file_name);
+// failure the old file is as it was. Returns 1 when the file was written, else 0 after a note.
+int save_region(const REGION* region, const char* file_name);
 
 // Reads a region file into `reuse` when it has the file's size, else into a new region, with its
 // pixels converted to the screen's layout. None when the file is missing (without a report) or

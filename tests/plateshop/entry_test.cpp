@@ -28,6 +28,9 @@ class EditorRun : public testing::Test {
     environment_.set("PLATESHOP_VIDEO", "null");
     environment_.set("BF_DATA", KIT_DATA_DIR);
     environment_.set("MG3_DATA", KIT_DATA_DIR);
+    // The default pictures that the build draws, so that the buffers can be prepared.
+    environment_.set("MG3_HISTORY", KIT_DATA_DIR "/../history");
+    environment_.set("MG3_HELP", KIT_DATA_DIR "/../help");
     environment_.set("LC_ALL", "C");
     // The single-instance lock of these runs stays in the scratch folder.
     environment_.set("XDG_RUNTIME_DIR", folder_.path().string());

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The editor in a real window on a virtual X display: the window is titled "Picture Editor",
-# its client area is 1280 x 802 and black, and a real Escape key press ends the editor with exit
-# code 0 and a note in the log. Run once for each pixel layout.
+# its client area is 1280 x 802 and shows the background picture, and a real Escape key press
+# ends the editor with exit code 0 and a note in the log. Run once for each pixel layout.
 set -euo pipefail
 plateshop=$1
-export BF_DATA=$2 MG3_DATA=$2 LC_ALL=C
+export BF_DATA=$2 MG3_DATA=$2 MG3_HISTORY=$2/../history MG3_HELP=$2/../help LC_ALL=C
 # Under the sanitizers: the window system's libraries, which SDL loads and unloads, keep some
 # memory to the end; their leaks cannot even be named once they are unloaded, and are not ours.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
@@ -30,13 +30,15 @@ for layout in 565 555; do
   size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
   [[ "$size" == "1280x802" ]] || fail "client area is $size, not 1280x802 ($layout)"
 
-  # The picture may take a moment to reach the screen; the white root around it must not show.
+  # The picture may take a moment to reach the screen: until then the window shows the white
+  # root. The background picture is darker than that and not one plain colour.
   for _ in $(seq 50); do
-    brightest=$(import -window "$window" -format '%[fx:maxima]' info: 2>/dev/null || echo 1)
-    [[ "$brightest" == "0" ]] && break
+    shown=$(import -window "$window" -format '%[fx:mean<0.8 && standard_deviation>0.02]' info: \
+            2>/dev/null || echo 0)
+    [[ "$shown" == "1" ]] && break
     sleep 0.1
   done
-  [[ "$brightest" == "0" ]] || fail "the window is not black ($layout): brightest $brightest"
+  [[ "$shown" == "1" ]] || fail "the window does not show the background picture ($layout)"
 
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key --clearmodifiers Escape

@@ -1,25 +1,36 @@
-// drawshow: opens a window with one sample of every drawing primitive and panel style, or with
-// `drawshow text`, of every font and text format, to look at the graphics layer by eye. Escape or
-// closing the window ends it.
+// drawshow: opens a window with one sample of every drawing primitive and panel style, with
+// `drawshow text` of every font and text format, and with `drawshow box` a message box over the
+// samples, to look at the graphics layer by eye. Escape or closing the window ends it.
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "framework/graphics/callbacks.h"
 #include "framework/graphics/colours.h"
 #include "framework/graphics/draw.h"
 #include "framework/graphics/effects.h"
 #include "framework/graphics/fonts.h"
 #include "framework/graphics/graph.h"
+#include "framework/graphics/message_box.h"
 #include "framework/graphics/pixel_format.h"
 #include "framework/graphics/text.h"
+#include "framework/language/language.h"
 #include "framework/platform/video.h"
+#include "framework/support/process_state.h"
 
 namespace {
 
 bool running = true;
 
 int64_t window_procedure(const platform::Message& message) {
+  if (message.message == platform::msg::mouse_move) {
+    input_state.mouse_x = platform::position_x(message.lparam);
+    input_state.mouse_y = platform::position_y(message.lparam);
+  }
+  if (message.message == platform::msg::left_button_down) input_state.left_button_down = 1;
+  if (message.message == platform::msg::left_button_up) input_state.left_button_down = 0;
+  if (message.message == platform::msg::key_down) input_state.last_key = int(message.wparam);
   if (message.message == platform::msg::close ||
       (message.message == platform::msg::key_down && message.wparam == platform::vk::escape))
     running = false;
@@ -121,10 +132,27 @@ void draw_text_page() {
                       "Cut off where the line outgrows its box", -1);
 }
 
+void pump() {
+  platform::Video& video = platform::video();
+  while (video.peek_message()) video.dispatch_message(video.get_message());
+}
+
+// The message box as the editor shows it, with both buttons.
+void show_message_box() {
+  GraphicsCallbacks callbacks;
+  callbacks.process_messages = pump;
+  set_graphics_callbacks(callbacks);
+  select_language_without_texts(language_english);
+  system_initialised = 1;
+  message_box("Information",
+              "The bitmap has been converted and saved into the background picture buffer.", 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool text_page = argc > 1 && std::string(argv[1]) == "text";
+  const std::string page = argc > 1 ? argv[1] : "";
+  const bool text_page = page == "text";
   setenv("BF_DATA", KIT_DATA_DIR, 0);  // the fonts that the build made, unless told otherwise
   set_main_window_procedure(window_procedure);
   if (!initialise_graphics(1280, 802, surface_flag_back_surface, 0, 0, "Drawing samples")) {
@@ -140,6 +168,7 @@ int main(int argc, char** argv) {
     draw_panels();
     draw_lines_and_patterns();
     fade_to_front(0, 0, screen_width - 1, screen_height - 1, 8);
+    if (page == "box") show_message_box();
   }
   platform::Video& video = platform::video();
   while (running) {

@@ -37,7 +37,7 @@ class NullVideo : public Video {
   NullVideo();
 
   const char* name() const override { return "null"; }
-  bool has_viewer() const override { return false; }
+  bool has_viewer() const override { return viewer_; }
   DisplayMetrics metrics() const override { return metrics_; }
 
   bool create_window(const WindowSpec& spec) override;
@@ -72,6 +72,9 @@ class NullVideo : public Video {
 
   // What tests set up.
   void set_metrics(const DisplayMetrics& metrics) { metrics_ = metrics; }
+  // Pretends that somebody watches the window and answers through the queued input, so that
+  // tests can drive what only a viewer could.
+  void pretend_viewer(bool viewer) { viewer_ = viewer; }
   void fail_at(Step step) { fail_at_ = step; }
   void set_missing_pointer_resources(bool missing) { pointer_resources_missing_ = missing; }
   // Queues input as from a script: one message per line, see `read_input_script`.
@@ -97,6 +100,7 @@ class NullVideo : public Video {
 
  private:
   DisplayMetrics metrics_;
+  bool viewer_ = false;
   Step fail_at_ = Step::none;
   bool pointer_resources_missing_ = false;
 

@@ -41,11 +41,11 @@ class GraphicsTest : public testing::TestWithParam<Layout> {
 
   // A new run: fresh null back end, graphics not started, the next report begins a new log.
   void start_over() {
-    close_graphics();
-    reset_graphics_state();
     auto video = std::make_unique<platform::NullVideo>();
     video_ = video.get();
-    platform::install_video(std::move(video));
+    platform::install_video(std::move(video));  // before anything asks for a back end
+    close_graphics();
+    reset_graphics_state();
     restart_message_log();
   }
 

@@ -193,10 +193,13 @@ TEST_P(RegionTest, MissingArgumentsAreReportedOnce) {
       {[] { restore_region(0, 0, nullptr); }, "restore_region() : region passed is null"},
       {[&] { restore_region(0, 0, &empty); }, "restore_region() : region has no data"},
       {[] { free_region(nullptr); }, "free_region() : region passed is null"},
-      {[] { save_region(nullptr, "a.rgn"); }, "save_region() : region passed is null"},
-      {[&] { save_region(captured, nullptr); }, "save_region() : file_name passed is null"},
-      {[&] { save_region(&empty, "a.rgn"); }, "save_region() : region has no data"},
-      {[&] { save_region(captured, ""); }, "save_region() : unable to open output file"},
+      {[] { EXPECT_EQ(save_region(nullptr, "a.rgn"), 0); },
+       "save_region() : region passed is null"},
+      {[&] { EXPECT_EQ(save_region(captured, nullptr), 0); },
+       "save_region() : file_name passed is null"},
+      {[&] { EXPECT_EQ(save_region(&empty, "a.rgn"), 0); }, "save_region() : region has no data"},
+      {[&] { EXPECT_EQ(save_region(captured, ""), 0); },
+       "save_region() : unable to open output file"},
       {[] { EXPECT_EQ(load_region(nullptr), nullptr); },
        "load_region() : file_name passed is null"},
   };
@@ -261,7 +264,7 @@ TEST_P(RegionTest, TheFileIsTheHeaderFieldByFieldThenThePixelsLowByteFirst) {
   paint();
   REGION* region = capture_region(3, 4, 5, 5);
   ASSERT_NE(region, nullptr);
-  save_region(region, "pic.rgn");
+  EXPECT_EQ(save_region(region, "pic.rgn"), 1);
   const std::string bytes = read_file("pic.rgn");
   ASSERT_EQ(bytes.size(), 48u + 12u);
 
@@ -459,7 +462,7 @@ TEST_P(RegionTest, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
   {
     // Room for the header, not for the pixels.
     const FileSizeLimit limit(4096);
-    save_region(region, "pic.rgn");
+    EXPECT_EQ(save_region(region, "pic.rgn"), 0);
   }
   EXPECT_EQ(reports_of("save_region() : unable to write data"), 1);
   EXPECT_EQ(log().size(), 1u);

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Batch conversion against a reference decoder: twenty 800 x 600 bitmaps converted by one
+# `plateshop -b` run on the null back end (start-up included), and the same bitmaps decoded and
+# written as raw pixels by ImageMagick, one call per bitmap as a script would. Prints the time per
+# picture of each, best of three rounds, and their ratio.
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+count=20
+rounds=3
+
+# The convert that the project's install script brings; another may be asked for by name.
+convert_program=${IMAGEMAGICK_CONVERT:-}
+if [[ -z "$convert_program" ]]; then
+  if [[ -x /usr/bin/convert ]]; then
+    convert_program=/usr/bin/convert
+  else
+    convert_program=$(command -v convert || true)
+  fi
+fi
+if [[ -z "$convert_program" ]]; then
+  echo "batch_vs_convert: ImageMagick's convert is missing; scripts/install-deps installs it" >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/pictures" "$work/raw" "$work/editor"
+for i in $(seq 1 "$count"); do
+  "$build/bin/picmake" --scene pitch --size 800x600 --variant "$i" \
+    --out "$work/pictures/pitch_$(printf %02d "$i").bmp"
+done
+
+now_ns() { date +%s%N; }
+
+convert_with_plateshop() {
+  (cd "$work/editor" &&
+    env -u MG3_DEBUG PLATESHOP_VIDEO=null BF_DATA="$build/data" MG3_DATA="$build/data" \
+      XDG_RUNTIME_DIR="$work" "$build/bin/plateshop" -b "$work/pictures" 2>"$work/boxes.txt")
+  if ! grep -qx "Plateshop: $count files have been converted" "$work/boxes.txt"; then
+    echo "batch_vs_convert: plateshop did not convert every bitmap:" >&2
+    cat "$work/boxes.txt" >&2
+    exit 1
+  fi
+}
+
+convert_with_imagemagick() {
+  for bitmap in "$work"/pictures/*.bmp; do
+    "$convert_program" "$bitmap" "rgb:$work/raw/$(basename "$bitmap" .bmp).raw"
+  done
+}
+
+# The shortest of the rounds of `$@`, in nanoseconds.
+best_time() {
+  local best=0 start elapsed
+  for _ in $(seq 1 "$rounds"); do
+    start=$(now_ns)
+    "$@"
+    elapsed=$(($(now_ns) - start))
+    if ((best == 0 || elapsed < best)); then best=$elapsed; fi
+  done
+  echo "$best"
+}
+
+plateshop_ns=$(best_time convert_with_plateshop)
+imagemagick_ns=$(best_time convert_with_imagemagick)
+
+awk -v p="$plateshop_ns" -v m="$imagemagick_ns" -v n="$count" -v r="$rounds" 'BEGIN {
+  printf "%d bitmaps of 800 x 600, best of %d rounds, time per picture:\n", n, r
+  printf "  %-52s %8.2f ms\n", "plateshop -b (one run, start-up included)", p / n / 1e6
+  printf "  %-52s %8.2f ms\n", "ImageMagick convert x.bmp rgb:x.raw (one call each)", m / n / 1e6
+  printf "\nRatio against the reference of the same run:\n"
+  printf "  %-52s %6.2fx  ImageMagick (%.1f times as fast)\n", "plateshop -b", p / m, m / p
+}'

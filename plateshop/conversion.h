@@ -1,0 +1,18 @@
+#pragma once
+// Bitmaps into the picture buffers: the conversion of one bitmap into a kind's buffer file, the
+// start of each buffer from its kind's default picture, and the plain file copy with which
+// pictures are loaded into the buffers and saved out of them.
+
+#include "plateshop/picture_kinds.h"
+
+// Makes sure each kind has its buffer file, starting a missing one from the kind's default
+// picture. A buffer that exists is never replaced, so pictures survive from run to run.
+void prepare_buffer_files();
+
+// Converts one bitmap into the kind's buffer file. Returns 1 when the buffer now holds it, else 0
+// after an error box, with the buffer as it was.
+int convert_bitmap(PictureKind kind, const char* bitmap_file);
+
+// Copies `source` to `destination`, which is replaced only once the whole copy is written.
+// Returns 1, or 0 after an error box, with the destination as it was.
+int copy_file(const char* source, const char* destination);
