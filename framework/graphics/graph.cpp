@@ -51,7 +51,7 @@ int fail_start(const char* report, bool full_screen) {
   return 0;
 }
 
-platform::WindowSpec window_spec(int width, int height, bool full_screen, const char* title) {
+platform::WindowPlacement window_spec(int width, int height, bool full_screen, const char* title) {
   const platform::DisplayMetrics metrics = platform::video().metrics();
   state.frame_width = metrics.frame_width;
   state.frame_height = metrics.frame_height;
@@ -59,24 +59,24 @@ platform::WindowSpec window_spec(int width, int height, bool full_screen, const 
   state.desktop_width = metrics.desktop_width;
   state.desktop_height = metrics.desktop_height;
 
-  platform::WindowSpec spec;
-  spec.title = title ? title : "";
-  spec.full_screen = full_screen;
-  spec.procedure = state.procedure;
-  spec.client_width = width;
-  spec.client_height = height;
+  platform::WindowPlacement placement;
+  placement.title = title ? title : "";
+  placement.full_screen = full_screen;
+  placement.procedure = state.procedure;
+  placement.client_width = width;
+  placement.client_height = height;
   if (full_screen) {
-    spec.outer_width = metrics.screen_width;
-    spec.outer_height = metrics.screen_height;
-    return spec;
+    placement.outer_width = metrics.screen_width;
+    placement.outer_height = metrics.screen_height;
+    return placement;
   }
-  spec.outer_width = width + 2 * state.frame_width;
-  spec.outer_height = height + state.caption_height + 2 * state.frame_height;
+  placement.outer_width = width + 2 * state.frame_width;
+  placement.outer_height = height + state.caption_height + 2 * state.frame_height;
   // Centred on the desktop; C++ division truncates toward zero, so a window larger than the
   // desktop lands at a negative position as computed.
-  spec.x = (state.desktop_width - 2 * state.frame_width - width) / 2;
-  spec.y = (state.desktop_height - state.caption_height - 2 * state.frame_height - height) / 2;
-  return spec;
+  placement.x = (state.desktop_width - 2 * state.frame_width - width) / 2;
+  placement.y = (state.desktop_height - state.caption_height - 2 * state.frame_height - height) / 2;
+  return placement;
 }
 
 int create_surfaces(int width, int height, int surface_flags, bool full_screen) {

@@ -23,7 +23,7 @@ struct DisplayMetrics {
   int screen_height = 0;
 };
 
-struct WindowSpec {
+struct WindowPlacement {
   std::string title;  // Windows-1252
   int x = 0;          // outer position and size
   int y = 0;
@@ -53,7 +53,7 @@ class Video {
   virtual DisplayMetrics metrics() const = 0;
 
   // Window.
-  virtual bool create_window(const WindowSpec& spec) = 0;
+  virtual bool create_window(const WindowPlacement& placement) = 0;
   virtual void show_window() = 0;
   virtual void minimise_window() = 0;
   virtual void destroy_window() = 0;

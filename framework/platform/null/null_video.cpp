@@ -42,10 +42,10 @@ NullVideo::NullVideo() {
   metrics_.screen_height = 1080;
 }
 
-bool NullVideo::create_window(const WindowSpec& spec) {
+bool NullVideo::create_window(const WindowPlacement& placement) {
   if (fail_at_ == Step::create_window) return false;
-  window_ = spec;
-  procedure_ = spec.procedure;
+  window_ = placement;
+  procedure_ = placement.procedure;
   has_window_ = true;
   return true;
 }

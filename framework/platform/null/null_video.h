@@ -40,7 +40,7 @@ class NullVideo : public Video {
   bool has_viewer() const override { return viewer_; }
   DisplayMetrics metrics() const override { return metrics_; }
 
-  bool create_window(const WindowSpec& spec) override;
+  bool create_window(const WindowPlacement& placement) override;
   void show_window() override;
   void minimise_window() override { minimised_ = true; }
   void destroy_window() override;
@@ -87,7 +87,7 @@ class NullVideo : public Video {
 
   // What tests read.
   MemorySurface* front() const { return front_.get(); }
-  const WindowSpec& window() const { return window_; }
+  const WindowPlacement& window() const { return window_; }
   bool window_visible() const { return visible_; }
   bool minimised() const { return minimised_; }
   bool device_open() const { return device_open_; }
@@ -104,7 +104,7 @@ class NullVideo : public Video {
   Step fail_at_ = Step::none;
   bool pointer_resources_missing_ = false;
 
-  WindowSpec window_;
+  WindowPlacement window_;
   bool has_window_ = false;
   bool visible_ = false;
   bool minimised_ = false;

@@ -70,15 +70,15 @@ class SdlVideo : public Video {
     return metrics;
   }
 
-  bool create_window(const WindowSpec& spec) override {
-    const Uint32 flags = SDL_WINDOW_HIDDEN | (spec.full_screen ? SDL_WINDOW_FULLSCREEN : 0);
-    const int border = (spec.outer_width - spec.client_width) / 2;
-    const int x = spec.full_screen ? 0 : spec.x + border;
-    const int y = spec.full_screen ? 0 : spec.y + spec.outer_height - spec.client_height - border;
-    window_ = SDL_CreateWindow(utf8_from_windows_1252(spec.title).c_str(), x, y, spec.client_width,
-                               spec.client_height, flags);
+  bool create_window(const WindowPlacement& placement) override {
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (placement.full_screen ? SDL_WINDOW_FULLSCREEN : 0);
+    const int border = (placement.outer_width - placement.client_width) / 2;
+    const int x = placement.full_screen ? 0 : placement.x + border;
+    const int y = placement.full_screen ? 0 : placement.y + placement.outer_height - placement.client_height - border;
+    window_ = SDL_CreateWindow(utf8_from_windows_1252(placement.title).c_str(), x, y, placement.client_width,
+                               placement.client_height, flags);
     if (!window_) return false;
-    procedure_ = spec.procedure;
+    procedure_ = placement.procedure;
     return true;
   }
   void show_window() override {

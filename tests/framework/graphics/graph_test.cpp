@@ -21,7 +21,7 @@ class StartTest : public GraphicsTest {};
 
 TEST_P(StartTest, OpensACentredWindowWithABlackScreen) {
   ASSERT_EQ(start(), 1);
-  const platform::WindowSpec& window = video_->window();
+  const platform::WindowPlacement& window = video_->window();
   EXPECT_EQ(window.title, "Picture Editor");
   EXPECT_EQ(window.client_width, 1280);
   EXPECT_EQ(window.client_height, 802);
