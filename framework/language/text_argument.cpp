@@ -79,33 +79,33 @@ Conversion read_conversion(const std::string& format, size_t start) {
 }
 
 std::string print_one(const Conversion& c, const TextArgument& argument) {
-  std::string placement = "%" + c.flags;
-  if (c.width >= 0) placement += std::to_string(c.width);
-  if (c.precision >= 0) placement += "." + std::to_string(c.precision);
+  std::string single_format = "%" + c.flags;
+  if (c.width >= 0) single_format += std::to_string(c.width);
+  if (c.precision >= 0) single_format += "." + std::to_string(c.precision);
   char out[2 * max_field + 64];
   switch (c.type) {
     case 'd':
     case 'i':
-      std::snprintf(out, sizeof(out), (placement + "lld").c_str(),
+      std::snprintf(out, sizeof(out), (single_format + "lld").c_str(),
                     static_cast<long long>(argument.integer()));
       break;
     case 'u':
     case 'o':
     case 'x':
     case 'X':
-      std::snprintf(out, sizeof(out), (placement + "ll" + c.type).c_str(),
+      std::snprintf(out, sizeof(out), (single_format + "ll" + c.type).c_str(),
                     static_cast<unsigned long long>(argument.integer()));
       break;
     case 'c':
-      std::snprintf(out, sizeof(out), (placement + "c").c_str(), static_cast<int>(argument.integer()));
+      std::snprintf(out, sizeof(out), (single_format + "c").c_str(), static_cast<int>(argument.integer()));
       break;
     case 'e':
     case 'E':
     case 'f':
     case 'F':
     case 'g':
-    case 'G': std::snprintf(out, sizeof(out), (placement + c.type).c_str(), argument.real()); break;
-    case 's': std::snprintf(out, sizeof(out), (placement + "s").c_str(), argument.text().c_str()); break;
+    case 'G': std::snprintf(out, sizeof(out), (single_format + c.type).c_str(), argument.real()); break;
+    case 's': std::snprintf(out, sizeof(out), (single_format + "s").c_str(), argument.text().c_str()); break;
     default: return "";
   }
   return out;
