@@ -97,15 +97,20 @@ std::string print_one(const Conversion& c, const TextArgument& argument) {
                     static_cast<unsigned long long>(argument.integer()));
       break;
     case 'c':
-      std::snprintf(out, sizeof(out), (single_format + "c").c_str(), static_cast<int>(argument.integer()));
+      std::snprintf(out, sizeof(out), (single_format + "c").c_str(),
+                    static_cast<int>(argument.integer()));
       break;
     case 'e':
     case 'E':
     case 'f':
     case 'F':
     case 'g':
-    case 'G': std::snprintf(out, sizeof(out), (single_format + c.type).c_str(), argument.real()); break;
-    case 's': std::snprintf(out, sizeof(out), (single_format + "s").c_str(), argument.text().c_str()); break;
+    case 'G':
+      std::snprintf(out, sizeof(out), (single_format + c.type).c_str(), argument.real());
+      break;
+    case 's':
+      std::snprintf(out, sizeof(out), (single_format + "s").c_str(), argument.text().c_str());
+      break;
     default: return "";
   }
   return out;

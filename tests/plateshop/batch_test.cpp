@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "framework/graphics/region_file.h"
+#include "tests/common/run_program.h"
 #include "tests/common/test_environment.h"
 #include "tests/framework/graphics/bitmap_builder.h"
-#include "tests/plateshop/run_program.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/common/run_program.h"
 #include "tests/common/test_environment.h"
-#include "tests/plateshop/run_program.h"
 
 namespace {
 

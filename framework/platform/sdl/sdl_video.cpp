@@ -74,9 +74,11 @@ class SdlVideo : public Video {
     const Uint32 flags = SDL_WINDOW_HIDDEN | (placement.full_screen ? SDL_WINDOW_FULLSCREEN : 0);
     const int border = (placement.outer_width - placement.client_width) / 2;
     const int x = placement.full_screen ? 0 : placement.x + border;
-    const int y = placement.full_screen ? 0 : placement.y + placement.outer_height - placement.client_height - border;
-    window_ = SDL_CreateWindow(utf8_from_windows_1252(placement.title).c_str(), x, y, placement.client_width,
-                               placement.client_height, flags);
+    const int y = placement.full_screen
+                      ? 0
+                      : placement.y + placement.outer_height - placement.client_height - border;
+    window_ = SDL_CreateWindow(utf8_from_windows_1252(placement.title).c_str(), x, y,
+                               placement.client_width, placement.client_height, flags);
     if (!window_) return false;
     procedure_ = placement.procedure;
     return true;

@@ -93,7 +93,8 @@ TEST_P(MessageBoxTest, OkClosesTheBoxAndTheScreenComesBack) {
   const uint16_t green = front().pixel(600, 300);
   const int kind_before = current_cursor_kind;
   std::vector<uint16_t> seen;
-  video_->watch_front([&seen](const platform::MemorySurface& f) { seen.push_back(f.pixel(545, 250)); });
+  video_->watch_front(
+      [&seen](const platform::MemorySurface& f) { seen.push_back(f.pixel(545, 250)); });
   // "Ok" alone: b = 540 + (200 - 75) / 2 = 602, rows 318 to 342.
   script("move 610 330\nleft-down\nleft-up\n");
   message_box("Info", "Saved");
@@ -128,7 +129,8 @@ TEST_P(MessageBoxTest, QuitEndsTheProgram) {
 TEST_P(MessageBoxTest, TheBoxDrawsItselfAgainAfterARepaint) {
   script("paint\nkey 13\n");
   std::vector<uint16_t> seen;
-  video_->watch_front([&seen](const platform::MemorySurface& f) { seen.push_back(f.pixel(545, 250)); });
+  video_->watch_front(
+      [&seen](const platform::MemorySurface& f) { seen.push_back(f.pixel(545, 250)); });
   message_box("Info", "Saved");
   // Box, the repaint over it, the box again, then the screen put back.
   ASSERT_GE(seen.size(), 4u);
@@ -147,7 +149,7 @@ TEST_P(MessageBoxTest, WithoutAViewerOrBeforeStartUpTheSystemBoxStandsIn) {
   EXPECT_EQ(video_->boxes()[1].text, "Too early");
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, MessageBoxTest,
-                         testing::Values(Layout::rgb565, Layout::rgb555), layout_name);
+INSTANTIATE_TEST_SUITE_P(Layouts, MessageBoxTest, testing::Values(Layout::rgb565, Layout::rgb555),
+                         layout_name);
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The console of the database tools: colours (as ANSI sequences, only on a terminal and only
+// when NO_COLOR is unset), the two message channels, and the progress bar.
+
+// Colours by number: 0 black, 1 blue, 4 red, 7 grey, 15 white.
+constexpr int colour_black = 0;
+constexpr int colour_blue = 1;
+constexpr int colour_red = 4;
+constexpr int colour_grey = 7;
+constexpr int colour_white = 15;
+
+// Sets the colour of what follows on the standard output.
+void set_colour(int foreground, int background);
+
+// Writes "ERROR : " and the formatted text to the error stream.
+void emit_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes "Warning : " and the formatted text to the standard output.
+void emit_warning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The progress bar: "|" in grey, one blue cell per unit of work, "|\n" at the end.
+void progress_begin();
+void progress_cell();
+void progress_end();

@@ -1,0 +1,426 @@
+#include "dbtools/common/database.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "dbtools/common/console.h"
+#include "dbtools/common/le_bytes.h"
+#include "dbtools/common/records.h"
+#include "dbtools/common/table_files.h"
+
+namespace {
+
+// Tables are read and written this many records per file operation.
+constexpr int32_t block_records = 256;
+
+enum class IdRule {
+  verified,  // the first four bytes are the id; disagreements are repaired
+  position,  // name records: stored by position, no id
+  history,   // the id becomes the position
+};
+
+struct TableKind {
+  int32_t kind;
+  int32_t record_size;
+  IdRule rule;
+  DArray* Database::*table;
+  uint32_t capacity;  // initial capacity, near the usual size
+};
+
+constexpr TableKind table_kinds[] = {
+    {kind_clubs, club::size, IdRule::verified, &Database::clubs, 1024},
+    {kind_clubs_second, club::size, IdRule::verified, &Database::clubs, 1024},
+    {kind_nations, nation::size, IdRule::verified, &Database::nations, 256},
+    {kind_persons, person::size, IdRule::verified, &Database::persons, 64768},
+    {kind_staff_data, staff_data::size, IdRule::verified, &Database::staff_records, 16384},
+    {kind_player_data, player_data::size, IdRule::verified, &Database::player_records, 64768},
+    {kind_table11, table11_record_size, IdRule::verified, &Database::table11, 256},
+    {kind_leagues, league::size, IdRule::verified, &Database::leagues, 512},
+    {kind_first_names, name_record::size, IdRule::position, &Database::first_names, 8192},
+    {kind_second_names, name_record::size, IdRule::position, &Database::second_names, 8192},
+    {kind_names15, name_record::size, IdRule::position, &Database::names15, 8192},
+    {kind_leagues_second, league::size, IdRule::verified, &Database::leagues, 512},
+    {kind_history, history::size, IdRule::history, &Database::history_records, 32768},
+    {kind_table19, table19_20_record_size, IdRule::verified, &Database::table19_20, 2048},
+    {kind_table20, table19_20_record_size, IdRule::verified, &Database::table19_20, 2048},
+    {kind_table21, table21_record_size, IdRule::verified, &Database::table21, 1024},
+    {kind_preferences, preferences::size, IdRule::verified, &Database::preference_records, 32768},
+};
+
+const TableKind* find_kind(int32_t kind) {
+  for (const TableKind& known : table_kinds) {
+    if (known.kind == kind) return &known;
+  }
+  return nullptr;
+}
+
+std::string entry_name(const IndexEntry& entry) {
+  return std::string(index_entry_name(entry));
+}
+
+std::filesystem::path index_path_of(const Database* db) {
+  return *file_in_folder(db->folder, "index.dat");
+}
+
+// The table file of an entry; nullopt when its name leads outside the database folder.
+std::optional<std::filesystem::path> table_path_of(const Database* db, const IndexEntry& entry) {
+  return file_in_folder(db->folder, index_entry_name(entry));
+}
+
+// ---- Loading ----
+
+// Stores a record with a verified id in `table`, repairing an id that disagrees with the slots:
+// negative ids and duplicates take the record's position e, ids beyond the count take the count.
+void place_verified(DArray* table, uint8_t* record, int32_t e, const std::string& name) {
+  int32_t id = get_le_i32(record);
+  const int32_t c = table->count;
+  if (id < 0) {
+    emit_warning("Negative id in %s [elem %x]\n", name.c_str(), e);
+    id = e;
+  } else if (id > c) {
+    emit_warning("Too large id %x in %s [elem=%x/max=%x]. Attempting correction.\n", id,
+                 name.c_str(), e, c);
+    id = c;
+  } else if (id < c && table->items[id] != nullptr) {
+    emit_warning("Duplicate element %x in file %s\n", id, name.c_str());
+    id = e;
+  }
+  // The position can be taken too (by the first part of a split table, or an earlier entry of
+  // the same kind): the record then goes to the end rather than over the one already there.
+  if (id < c && table->items[id] != nullptr) {
+    emit_warning("Element %x of %s cannot take slot %x, which is taken as well; stored at %x\n", e,
+                 name.c_str(), id, c);
+    id = c;
+  }
+  put_le_i32(record, id);
+  darray_set_at(table, id, record);
+}
+
+// Stores the record read at position e of the entry; `base` is the table's count before the
+// entry, so a second entry of a kind never overwrites the first one's records.
+void place_record(const TableKind& kind, DArray* table, uint8_t* record, int32_t e, int32_t base,
+                  const std::string& name) {
+  switch (kind.rule) {
+    case IdRule::position: darray_set_at(table, base + e, record); break;
+    case IdRule::history:
+      put_le_i32(record, base + e);
+      darray_set_at(table, base + e, record);
+      break;
+    case IdRule::verified: place_verified(table, record, e, name); break;
+  }
+}
+
+// Reads up to `count` records from the file's current position into the table; returns the
+// number of whole records read. A short block still yields the whole records in it.
+int32_t read_records(FILE* file, const TableKind& kind, DArray* table, int32_t count,
+                     const std::string& name) {
+  const size_t size = static_cast<size_t>(kind.record_size);
+  std::vector<uint8_t> block(size * block_records);
+  const int32_t base = table->count;
+  int32_t e = 0;
+  while (e < count) {
+    const size_t wanted = static_cast<size_t>(std::min(block_records, count - e));
+    const size_t got = std::fread(block.data(), size, wanted, file);
+    for (size_t i = 0; i < got; ++i) {
+      uint8_t* record = new_record(kind.record_size);
+      std::copy_n(block.data() + i * size, size, record);
+      place_record(kind, table, record, e, base, name);
+      ++e;
+    }
+    if (got < wanted) break;
+  }
+  return e;
+}
+
+// The split of a two-part table after its first part was loaded: the entry's count, but never
+// more than the records the table really holds.
+void set_split(Database* db, const IndexEntry& entry, const DArray* table) {
+  const int32_t split = std::clamp(entry.count, 0, table->count);
+  if (entry.kind == kind_clubs) db->club_split = split;
+  if (entry.kind == kind_leagues) db->league_split = split;
+  if (entry.kind == kind_table19) db->table19_split = split;
+}
+
+// Loads the records of one index entry into their table.
+void load_table(Database* db, const IndexEntry& entry) {
+  const TableKind* kind = find_kind(entry.kind);
+  if (kind == nullptr || entry.refused) return;
+  const std::string name = entry_name(entry);
+  const std::string path = table_path_of(db, entry)->string();
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    emit_error("Cannot open index file at %s\n", path.c_str());
+    return;
+  }
+  use_large_buffer(file);
+  DArray* table = db->*kind->table;
+  int32_t read = 0;
+  if (entry.offset >= 0 && std::fseek(file, entry.offset, SEEK_SET) == 0) {
+    read = read_records(file, *kind, table, entry.count, name);
+  }
+  if (read < entry.count) {
+    emit_warning("Index file claims %i entries in %s, only %i read!\n", entry.count, name.c_str(),
+                 read);
+  }
+  set_split(db, entry, table);
+  std::fclose(file);
+}
+
+// A new entry from the index. A table file outside the folder, or the index itself (which the
+// save would write twice), is refused: the entry is kept as it is but its table not touched.
+IndexEntry* read_entry(const Database* db, const uint8_t* bytes) {
+  IndexEntry* entry = new IndexEntry(decode_index_entry(bytes));
+  if (find_kind(entry->kind) == nullptr) return entry;
+  const std::optional<std::filesystem::path> path = table_path_of(db, *entry);
+  const bool is_index = path && path->lexically_normal() == index_path_of(db).lexically_normal();
+  if (!path) {
+    emit_error("Table file \"%s\" lies outside the database folder; entry skipped\n",
+               entry_name(*entry).c_str());
+  } else if (is_index) {
+    emit_error("Table file \"%s\" is the index itself; entry skipped\n",
+               entry_name(*entry).c_str());
+  }
+  entry->refused = !path || is_index;
+  return entry;
+}
+
+// Reads index.dat and loads the table of each entry.
+void read_index(Database* db) {
+  const std::string path = index_path_of(db).string();
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    emit_error("Cannot read index file %s\n", path.c_str());
+    return;
+  }
+  progress_begin();
+  uint8_t bytes[index_entry_size];
+  if (std::fread(bytes, 1, index_header_size, file) == index_header_size) {
+    while (std::fread(bytes, 1, index_entry_size, file) == index_entry_size) {
+      IndexEntry* entry = read_entry(db, bytes);
+      darray_push(db->entries, entry);
+      load_table(db, *entry);
+      progress_cell();
+    }
+  }
+  std::fclose(file);
+  progress_end();
+}
+
+// ---- Saving ----
+
+// What one save builds before anything replaces a file on disk.
+struct SaveJob {
+  std::vector<std::unique_ptr<PendingFile>> files;  // the table files, in order of first use
+  std::map<std::string, PendingFile*> by_path;
+  std::set<int32_t> kinds_written;
+};
+
+// Copies the first `length` bytes of the old file at `path` (as many as it has) to `file`, in
+// pieces, so an offset from the index never decides how much memory is taken.
+void copy_prefix(const std::filesystem::path& path, int32_t length, PendingFile* file) {
+  FILE* old = std::fopen(path.string().c_str(), "rb");
+  if (old == nullptr) return;
+  std::vector<uint8_t> piece(65536);
+  size_t left = static_cast<size_t>(length);
+  while (left > 0) {
+    const size_t got = std::fread(piece.data(), 1, std::min(left, piece.size()), old);
+    file->write(piece.data(), got);
+    if (got < std::min(left, piece.size())) break;
+    left -= got;
+  }
+  std::fclose(old);
+}
+
+// The pending file for `path`, made at its first use. A first entry that starts behind the
+// beginning of its file keeps the bytes before it from the old file.
+PendingFile* pending_file_for(SaveJob& job, const std::filesystem::path& path, int32_t offset) {
+  const std::string key = path.lexically_normal().string();
+  auto found = job.by_path.find(key);
+  if (found != job.by_path.end()) return found->second;
+  job.files.push_back(std::make_unique<PendingFile>(path));
+  PendingFile* file = job.files.back().get();
+  job.by_path[key] = file;
+  if (offset > 0 && file->ok()) copy_prefix(path, offset, file);
+  return file;
+}
+
+// The slots written for an entry of `kind`: the part of a split table that the kind names, or
+// the whole table.
+std::pair<int32_t, int32_t> slot_range(const Database* db, int32_t kind, const DArray* table) {
+  const int32_t count = table->count;
+  auto first_part = [&](int32_t split) {
+    return std::pair<int32_t, int32_t>{0, std::clamp(split, 0, count)};
+  };
+  auto second_part = [&](int32_t split) {
+    return std::pair<int32_t, int32_t>{std::clamp(split, 0, count), count};
+  };
+  switch (kind) {
+    case kind_clubs: return first_part(db->club_split);
+    case kind_clubs_second: return second_part(db->club_split);
+    case kind_leagues: return first_part(db->league_split);
+    case kind_leagues_second: return second_part(db->league_split);
+    case kind_table19: return first_part(db->table19_split);
+    case kind_table20: return second_part(db->table19_split);
+    default: return {0, count};
+  }
+}
+
+// Writes the records of slots first ... last - 1, 256 at a time; returns how many were written.
+int32_t write_records(PendingFile* file, const DArray* table, int32_t first, int32_t last,
+                      int32_t size) {
+  std::vector<uint8_t> block;
+  block.reserve(static_cast<size_t>(size) * block_records);
+  int32_t written = 0;
+  for (int32_t slot = first; slot < last; ++slot) {
+    const uint8_t* record = record_at(table, slot);
+    if (record == nullptr) continue;
+    block.insert(block.end(), record, record + size);
+    ++written;
+    if (written % block_records == 0) {
+      file->write(block.data(), block.size());
+      block.clear();
+    }
+  }
+  file->write(block.data(), block.size());
+  return written;
+}
+
+// Writes the table of one entry to its pending file and gives `entry` its new count and offset.
+// A kind's records are written once, by its first entry; empty slots are not written, so the
+// count is the number of records the file really holds.
+void write_table(const Database* db, IndexEntry& entry, SaveJob& job) {
+  const TableKind* kind = find_kind(entry.kind);
+  if (kind == nullptr || entry.refused) return;
+  const std::string name = entry_name(entry);
+  const std::optional<std::filesystem::path> path = table_path_of(db, entry);
+  if (!path) {
+    emit_error("Table file \"%s\" lies outside the database folder; entry skipped\n", name.c_str());
+    return;
+  }
+  PendingFile* file = pending_file_for(job, *path, entry.offset);
+  if (!file->ok()) return;
+  const DArray* table = db->*kind->table;
+  auto [first, last] = slot_range(db, entry.kind, table);
+  if (!job.kinds_written.insert(entry.kind).second) last = first;
+  entry.offset = static_cast<int32_t>(file->length());
+  const int32_t written = write_records(file, table, first, last, kind->record_size);
+  if (written != last - first) {
+    emit_warning("Skipping %i empty slots in %s\n", last - first - written, name.c_str());
+  }
+  if (written != entry.count) {
+    emit_warning("Number of entries in %s has been changed from %i to %i\n", name.c_str(),
+                 entry.count, written);
+  }
+  entry.count = written;
+}
+
+// Closes every pending file; reports each one that could not be made or written.
+bool finish_all(SaveJob& job, PendingFile& index) {
+  bool ok = true;
+  auto finish = [&](PendingFile& file, const char* what) {
+    if (file.finish()) return;
+    ok = false;
+    emit_error("Cannot %s %s file %s\n", file.created() ? "write" : "create", what,
+               file.target().string().c_str());
+  };
+  for (auto& file : job.files) finish(*file, "table");
+  finish(index, "index");
+  return ok;
+}
+
+// Renames the finished files over the old ones, the index last.
+bool install_all(SaveJob& job, PendingFile& index) {
+  int installed = 0;
+  const int total = static_cast<int>(job.files.size()) + 1;
+  for (int i = 0; i < total; ++i) {
+    PendingFile& file = i + 1 < total ? *job.files[static_cast<size_t>(i)] : index;
+    if (file.install()) {
+      ++installed;
+      continue;
+    }
+    emit_error("Cannot replace %s\n", file.target().string().c_str());
+    if (installed == 0) {
+      emit_error("Database not saved; its files are unchanged\n");
+    } else {
+      emit_error("Database only partly saved: %i of %i files replaced\n", installed, total);
+    }
+    return false;
+  }
+  return true;
+}
+
+void release_record(void* record) {
+  std::free(record);
+}
+void release_entry(void* entry) {
+  delete static_cast<IndexEntry*>(entry);
+}
+
+}  // namespace
+
+Database* database_open(const char* path) {
+  Database* db = new Database;
+  db->folder = database_folder_of(path);
+  db->entries = darray_create(32);
+  for (const TableKind& kind : table_kinds) {
+    if (db->*kind.table == nullptr) db->*kind.table = darray_create(kind.capacity);
+  }
+  read_index(db);
+  return db;
+}
+
+bool database_save(Database* db) {
+  progress_begin();
+  SaveJob job;
+  PendingFile index(index_path_of(db));
+  const uint8_t header[index_header_size] = {};
+  index.write(header, sizeof header);
+  std::vector<IndexEntry> updated;
+  for (int32_t i = 0; i < db->entries->count; ++i) {
+    updated.push_back(*static_cast<IndexEntry*>(db->entries->items[i]));
+    write_table(db, updated.back(), job);
+    uint8_t bytes[index_entry_size];
+    encode_index_entry(updated.back(), bytes);
+    index.write(bytes, sizeof bytes);
+    progress_cell();
+  }
+  const bool written = finish_all(job, index);
+  progress_end();
+  if (!written) {
+    emit_error("Database not saved; its files are unchanged\n");
+    return false;
+  }
+  if (!install_all(job, index)) return false;
+  for (int32_t i = 0; i < db->entries->count; ++i) {
+    *static_cast<IndexEntry*>(db->entries->items[i]) = updated[static_cast<size_t>(i)];
+  }
+  return true;
+}
+
+void database_close(Database* db) {
+  if (db == nullptr) return;
+  std::set<DArray*> released;
+  for (const TableKind& kind : table_kinds) {
+    DArray* table = db->*kind.table;
+    if (table != nullptr && released.insert(table).second) darray_destroy(table, release_record);
+  }
+  darray_destroy(db->entries, release_entry);
+  delete db;
+}
+
+DArray* database_table(Database* db, int32_t kind) {
+  const TableKind* known = find_kind(kind);
+  return known ? db->*known->table : nullptr;
+}
+
+int32_t record_size_of_kind(int32_t kind) {
+  const TableKind* known = find_kind(kind);
+  return known ? known->record_size : 0;
+}

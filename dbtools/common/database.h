@@ -1,0 +1,77 @@
+#pragma once
+// The game database in memory: the entries of index.dat and one table (a DArray of records) per
+// table kind, each record in the slot given by its id. Loading repairs ids that disagree with
+// their slots, one warning line each; saving writes every table and the index back.
+//
+// Records are heap blocks of their kind's size (records.h), made with std::malloc or new_record
+// and owned by their table: database_close frees them. Records appended to a table after loading
+// belong to the last part of a table that is split in two.
+
+#include <cstdint>
+#include <string>
+
+#include "dbtools/common/darray.h"
+#include "dbtools/common/index_file.h"
+
+// The table kinds that are read and written; index.dat lists others, which are carried through.
+inline constexpr int32_t kind_clubs = 0;         // first part of the clubs
+inline constexpr int32_t kind_clubs_second = 1;  // second part of the clubs
+inline constexpr int32_t kind_nations = 4;
+inline constexpr int32_t kind_persons = 6;
+inline constexpr int32_t kind_staff_data = 9;
+inline constexpr int32_t kind_player_data = 10;
+inline constexpr int32_t kind_table11 = 11;       // loaded and saved unchanged
+inline constexpr int32_t kind_leagues = 12;       // first part of the leagues
+inline constexpr int32_t kind_first_names = 13;   // stored by position, no id
+inline constexpr int32_t kind_second_names = 14;  // stored by position, no id
+inline constexpr int32_t kind_names15 = 15;       // stored by position, no id; unchanged
+inline constexpr int32_t kind_leagues_second = 16;
+inline constexpr int32_t kind_history = 17;  // ids are positions
+inline constexpr int32_t kind_table19 = 19;  // first part of the table of kinds 19/20
+inline constexpr int32_t kind_table20 = 20;
+inline constexpr int32_t kind_table21 = 21;  // loaded and saved unchanged
+inline constexpr int32_t kind_preferences = 22;
+
+struct Database {
+  std::string folder;         // the database folder, without a file name
+  DArray* entries = nullptr;  // IndexEntry*, in the order of index.dat
+
+  DArray* clubs = nullptr;               // kinds 0 and 1
+  DArray* nations = nullptr;             // kind 4
+  DArray* persons = nullptr;             // kind 6
+  DArray* staff_records = nullptr;       // kind 9, staff data
+  DArray* player_records = nullptr;      // kind 10, player data
+  DArray* table11 = nullptr;             // kind 11
+  DArray* leagues = nullptr;             // kinds 12 and 16
+  DArray* first_names = nullptr;         // kind 13
+  DArray* second_names = nullptr;        // kind 14
+  DArray* names15 = nullptr;             // kind 15
+  DArray* history_records = nullptr;     // kind 17, player history
+  DArray* table19_20 = nullptr;          // kinds 19 and 20
+  DArray* table21 = nullptr;             // kind 21
+  DArray* preference_records = nullptr;  // kind 22
+
+  int32_t club_split = 0;     // clubs of the first part: slots 0 ... club_split - 1
+  int32_t league_split = 0;   // leagues of the first part
+  int32_t table19_split = 0;  // records of kind 19
+};
+
+// Opens the database at `path`: its folder, or the path of its index.dat. Prints a progress bar
+// with one cell per index entry, and the id repairs and file problems as they are met. A
+// database whose index cannot be read is returned empty, never null.
+Database* database_open(const char* path);
+
+// Writes every table and the index. Each table file is written from the first entry that names
+// it, the following entries of the same file behind it; each entry gets its new count and
+// offset. All files are written in full beside the old ones before any of them replaces its old
+// file, so a failed save leaves the database on disk as it was: then the failure is reported and
+// false returned, and the entries keep their old counts and offsets.
+bool database_save(Database* database);
+
+// Frees every record, table and entry, and the database.
+void database_close(Database* database);
+
+// The table that holds the records of `kind`, or null for a kind that is not read.
+DArray* database_table(Database* database, int32_t kind);
+// The record size of `kind`, or 0 for a kind that is not read.
+int32_t record_size_of_kind(int32_t kind);

@@ -1,0 +1,14 @@
+#pragma once
+// The choice of a file, as a prompt on the terminal: the dialog's title, the kind of file asked
+// for, and a line to type the path on. An empty line or the end of input is Cancel.
+
+#include <cstdio>
+
+// The chosen path as a new string (freed with std::free, as every string of the string
+// functions), or null on Cancel.
+char* open_file_dialog(const char* title, const char* description, const char* pattern);
+
+// The same prompt on any pair of streams: writes the question to `output` and reads the answer
+// from `input`.
+char* prompt_for_file(std::FILE* input, std::FILE* output, const char* title,
+                      const char* description, const char* pattern);

@@ -1,0 +1,11 @@
+// leaguediff: records the league changes of an adjusted game database in the nations' league
+// files, for the adjuster to replay on another copy.
+//
+//   leaguediff [ADJUSTED [UNADJUSTED]]
+//
+// Each database is given as its folder or the path of its index.dat; what is not given is asked
+// for. The exit code is always 0.
+
+#include "dbtools/leaguediff/leaguediff.h"
+
+int main(int argc, char** argv) { return leaguediff_main(argc, argv); }

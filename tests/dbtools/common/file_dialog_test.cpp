@@ -1,0 +1,71 @@
+#include "dbtools/common/file_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/dbtools/common/output_capture.h"
+
+namespace {
+
+using dbcommon_testing::InputFeed;
+using dbcommon_testing::OutputCapture;
+using dbcommon_testing::Sink;
+
+const char* const question = "Select MG0102 database\nDatabase indices (index.dat): ";
+
+struct PromptCase {
+  const char* typed;
+  const char* chosen;  // null for Cancel
+  const char* shown;   // what the prompt wrote
+};
+
+const PromptCase prompt_cases[] = {
+    {"/games/mg/data/index.dat\n", "/games/mg/data/index.dat", question},
+    {"/games/mg/data\n", "/games/mg/data", question},          // a folder is passed on as well
+    {" My Games/MG 0102 \n", " My Games/MG 0102 ", question},  // as typed, blanks included
+    {"C:\\MG\\index.dat\r\n", "C:\\MG\\index.dat", question},
+    {"index.dat", "index.dat", question},  // the last line of piped input has no line feed
+    {"\n", nullptr, question},
+    {"\r\n", nullptr, question},
+    {"", nullptr, "Select MG0102 database\nDatabase indices (index.dat): \n"},
+};
+
+// Runs the prompt with `typed` on the standard input; the path chosen, or "<cancel>".
+std::string choose(const char* typed, std::string* shown) {
+  InputFeed input(typed);
+  OutputCapture output(1, Sink::file);
+  if (!input.ok() || !output.ok()) return "<no redirection>";
+  char* path = open_file_dialog("Select MG0102 database", "Database indices", "index.dat");
+  *shown = output.finish();
+  std::string chosen = path != nullptr ? path : "<cancel>";
+  std::free(path);
+  return chosen;
+}
+
+TEST(FileDialog, PromptsAndReturnsTheLineTypedOrCancels) {
+  for (const PromptCase& c : prompt_cases) {
+    SCOPED_TRACE(testing::Message() << "typed \"" << c.typed << "\"");
+    std::string shown;
+    EXPECT_EQ(choose(c.typed, &shown), c.chosen != nullptr ? c.chosen : "<cancel>");
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
+TEST(FileDialog, ReadsOnlyTheFirstLine) {
+  std::FILE* input = std::tmpfile();
+  std::FILE* output = std::tmpfile();
+  std::fputs("first/index.dat\nsecond\n", input);
+  std::rewind(input);
+  char* path = prompt_for_file(input, output, "Select Hollinified database", "Database indices",
+                               "index.dat");
+  EXPECT_STREQ(path, "first/index.dat");
+  std::free(path);
+  char rest[32];
+  EXPECT_STREQ(std::fgets(rest, sizeof(rest), input), "second\n");
+  std::fclose(input);
+  std::fclose(output);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "dbtools/leaguediff/leaguediff.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "dbtools/common/lookups.h"
+#include "dbtools/common/records.h"
+#include "tests/dbtools/common/database_fixture.h"
+#include "tests/common/run_program.h"
+#include "tools/dbmake/synthetic_db.h"
+
+namespace {
+
+using dbtest::open_database;
+using testing_support::read_file;
+
+// An unadjusted database and an adjusted copy in which some clubs moved to another league.
+class LeagueDiffTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    DbMakeOptions options;
+    options.random = 7;
+    options.persons = 1500;
+    std::string error;
+    ASSERT_TRUE(make_database("plain", options, nullptr, &error)) << error;
+    options.move_clubs = 6;
+    ASSERT_TRUE(make_database("moved", options, &report_, &error)) << error;
+    ASSERT_EQ(report_.moved_clubs.size(), 6u);
+    std::filesystem::create_directory("out");
+  }
+
+  // The league files that the moves should give: per file, the records in club slot order.
+  std::map<std::string, std::string> expected_files(int runs = 1) {
+    Database* plain = open_database("plain");
+    std::map<int32_t, int32_t> moves;  // club slot -> new league
+    for (const auto& move : report_.moved_clubs) moves[move.club] = move.to_league;
+    std::map<std::string, std::string> files;
+    for (const auto& [slot, league] : moves) {
+      const uint8_t* club_record = record_at(plain->clubs, slot);
+      const std::string file = league_file_name(
+          nation_name_by_id(plain, get_field(club_record, club::nation_id)));
+      files[file] += std::string(get_text(club_record, club::name)) + "\n" +
+                     std::string(*league_name_by_id(plain, league)) + "\n";
+    }
+    database_close(plain);
+    for (auto& [name, text] : files) {
+      const std::string once = text;
+      for (int run = 1; run < runs; ++run) text += once;
+    }
+    return files;
+  }
+
+  std::map<std::string, std::string> written_files() {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : testing_support::names_in("out"))
+      files[name] = read_file(std::filesystem::path("out") / name);
+    return files;
+  }
+
+  testing_support::ScratchFolder folder_;
+  DbMakeReport report_;
+};
+
+TEST_F(LeagueDiffTest, WritesEachMovedClubToItsNationsFileAndAppendsOnEachRun) {
+  for (int run = 1; run <= 2; ++run) {
+    const auto result = testing_support::run_program(LEAGUEDIFF_BINARY, {"../moved/index.dat", "../plain"},
+                                                     {}, "out");
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(written_files(), expected_files(run)) << "run " << run;
+  }
+}
+
+TEST_F(LeagueDiffTest, ClubsWithoutANationOrWithANationNamedLikeAPathStayInTheFolder) {
+  Database* plain = open_database("plain");
+  Database* moved = open_database("moved");
+  const auto& move = report_.moved_clubs.front();
+  uint8_t* club_record = record_at(plain->clubs, move.club);
+  const int32_t nation_id = get_field(club_record, club::nation_id);
+
+  set_field(club_record, club::nation_id, -1);
+  EXPECT_EQ(extract_league_changes(moved, plain, "out"), int(report_.moved_clubs.size()));
+  EXPECT_TRUE(std::filesystem::exists("out/No Nation.league"));
+
+  set_field(club_record, club::nation_id, nation_id);
+  set_text(record_at(plain->nations, nation_id), nation::short_name, "../../escape");
+  for (const auto& entry : std::filesystem::directory_iterator("out")) std::filesystem::remove(entry);
+  extract_league_changes(moved, plain, "out");
+  EXPECT_TRUE(std::filesystem::exists("out/.._.._escape.league"));
+  EXPECT_FALSE(std::filesystem::exists("escape.league"));
+  database_close(plain);
+  database_close(moved);
+}
+
+TEST_F(LeagueDiffTest, NamesOfLeagueFilesNeverLeaveTheFolder) {
+  const struct {
+    const char* nation;
+    const char* file;
+  } cases[] = {{"England", "England.league"},
+               {"..", "_...league"},
+               {"", "_.league"},
+               {"a/b\\c", "a_b_c.league"},
+               {"No Nation", "No Nation.league"}};
+  for (const auto& c : cases) EXPECT_EQ(league_file_name(c.nation), c.file) << c.nation;
+}
+
+TEST_F(LeagueDiffTest, AsksForWhatTheCommandLineDoesNotGiveAndStopsOnCancel) {
+  const std::string plain = (folder_.path() / "plain").string();
+  const std::string moved = (folder_.path() / "moved").string();
+  auto cancelled = testing_support::run_program(LEAGUEDIFF_BINARY, {}, {}, "out", "\n");
+  EXPECT_EQ(cancelled.exit_code, 0);
+  EXPECT_TRUE(written_files().empty());
+  cancelled = testing_support::run_program(LEAGUEDIFF_BINARY, {moved}, {}, "out", "");
+  EXPECT_TRUE(written_files().empty());
+
+  const auto asked = testing_support::run_program(LEAGUEDIFF_BINARY, {}, {}, "out",
+                                                  moved + "\n" + plain + "\n");
+  EXPECT_EQ(asked.exit_code, 0);
+  EXPECT_EQ(written_files(), expected_files());
+}
+
+}  // namespace
