@@ -11,6 +11,7 @@
 
 #include "framework/graphics/region_file.h"
 #include "tests/common/run_program.h"
+#include "tests/plateshop/editor_run_fixture.h"
 #include "tests/common/test_environment.h"
 #include "tests/framework/graphics/bitmap_builder.h"
 
@@ -37,16 +38,10 @@ const Buffer buffers[] = {{"~BG.RGN", "~bgback.tmp"},
                           {"~HIS.HSR", "~hisback.tmp"},
                           {"~HELP.RGN", "~helpback.tmp"}};
 
-class BatchRun : public testing::Test {
+class BatchRun : public EditorRunTest {
  protected:
   void SetUp() override {
-    for (const std::string& name : testing_support::folder_setting_names)
-      environment_.set(name, std::nullopt);
-    environment_.set("PLATESHOP_VIDEO", "null");
-    environment_.set("BF_DATA", KIT_DATA_DIR);
-    environment_.set("MG3_DATA", KIT_DATA_DIR);
-    environment_.set("LC_ALL", "C");
-    environment_.set("XDG_RUNTIME_DIR", folder_.path().string());
+    EditorRunTest::SetUp();
     // Should the editor ever open instead of converting, this ends it rather than the test
     // waiting for ever.
     write_file("input.txt", "key 27\n");
@@ -85,8 +80,6 @@ class BatchRun : public testing::Test {
     return "Plateshop: " + std::to_string(count) + " files have been converted\n";
   }
 
-  testing_support::ScratchFolder folder_;
-  testing_support::ScopedEnvironment environment_;
 };
 
 TEST_F(BatchRun, EveryBitmapOfTheFolderIsConvertedAndTheBuffersArePutBack) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/common/run_program.h"
+#include "tests/plateshop/editor_run_fixture.h"
 #include "tests/common/test_environment.h"
 
 namespace {
@@ -20,22 +21,8 @@ using testing_support::read_lines;
 using testing_support::run_program;
 using testing_support::write_file;
 
-class EditorRun : public testing::Test {
+class EditorRun : public EditorRunTest {
  protected:
-  void SetUp() override {
-    for (const std::string& name : testing_support::folder_setting_names)
-      environment_.set(name, std::nullopt);
-    environment_.set("PLATESHOP_VIDEO", "null");
-    environment_.set("BF_DATA", KIT_DATA_DIR);
-    environment_.set("MG3_DATA", KIT_DATA_DIR);
-    // The default pictures that the build draws, so that the buffers can be prepared.
-    environment_.set("MG3_HISTORY", KIT_DATA_DIR "/../history");
-    environment_.set("MG3_HELP", KIT_DATA_DIR "/../help");
-    environment_.set("LC_ALL", "C");
-    // The single-instance lock of these runs stays in the scratch folder.
-    environment_.set("XDG_RUNTIME_DIR", folder_.path().string());
-  }
-
   testing_support::ProgramRun run_with_input(const std::string& script) {
     write_file("input.txt", script);
     return run_program(PLATESHOP_BINARY, {}, {"PLATESHOP_INPUT=input.txt"});
@@ -47,8 +34,6 @@ class EditorRun : public testing::Test {
            line.compare(line.size() - text.size() - 1, std::string::npos, text + " ") == 0;
   }
 
-  testing_support::ScratchFolder folder_;
-  testing_support::ScopedEnvironment environment_;
 };
 
 TEST_F(EditorRun, EscapeEndsTheEditorWithANote) {
