@@ -71,7 +71,8 @@ int extract_league_changes(const Database* adjusted, const Database* unadjusted,
                    int(name.size()), name.data());
       continue;
     }
-    const std::string_view nation = nation_name_by_id(unadjusted, get_field(club_record, club::nation_id));
+    const std::string_view nation =
+        nation_name_by_id(unadjusted, get_field(club_record, club::nation_id));
     const std::string path = (folder.empty() ? "" : folder + "/") + league_file_name(nation);
     if (append_record(path, name, *league)) ++written;
   }

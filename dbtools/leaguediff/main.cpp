@@ -8,4 +8,6 @@
 
 #include "dbtools/leaguediff/leaguediff.h"
 
-int main(int argc, char** argv) { return leaguediff_main(argc, argv); }
+int main(int argc, char** argv) {
+  return leaguediff_main(argc, argv);
+}

@@ -11,9 +11,9 @@
 
 #include "framework/graphics/region_file.h"
 #include "tests/common/run_program.h"
-#include "tests/plateshop/editor_run_fixture.h"
 #include "tests/common/test_environment.h"
 #include "tests/framework/graphics/bitmap_builder.h"
+#include "tests/plateshop/editor_run_fixture.h"
 
 namespace {
 
@@ -79,7 +79,6 @@ class BatchRun : public EditorRunTest {
   static std::string converted(int count) {
     return "Plateshop: " + std::to_string(count) + " files have been converted\n";
   }
-
 };
 
 TEST_F(BatchRun, EveryBitmapOfTheFolderIsConvertedAndTheBuffersArePutBack) {

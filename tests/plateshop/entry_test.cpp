@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "tests/common/run_program.h"
-#include "tests/plateshop/editor_run_fixture.h"
 #include "tests/common/test_environment.h"
+#include "tests/plateshop/editor_run_fixture.h"
 
 namespace {
 
@@ -33,7 +33,6 @@ class EditorRun : public EditorRunTest {
     return line.rfind(prefix, 0) == 0 && line.size() >= text.size() + 1 &&
            line.compare(line.size() - text.size() - 1, std::string::npos, text + " ") == 0;
   }
-
 };
 
 TEST_F(EditorRun, EscapeEndsTheEditorWithANote) {

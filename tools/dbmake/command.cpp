@@ -13,6 +13,8 @@ constexpr const char* usage =
     "  --clubs N                      number of league clubs (default one per 20 persons)\n"
     "  --nations N                    number of nations of the built-in list (default all)\n"
     "  --named-person FIRST,SECOND,YEAR  adds a player of these names and birth year\n"
+    "  --reference-persons YEARS      adds the adjuster's reference persons, born YEARS after\n"
+    "                                 their reference years (0: a database of 2001)\n"
     "Inconsistencies that loading repairs, in the table of --bad-ids-kind (default 6, persons):\n"
     "  --negative-ids N  --too-large-ids N  --duplicate-ids N  --bad-ids-kind KIND\n"
     "Inconsistencies that the adjuster repairs:\n"
@@ -79,6 +81,12 @@ bool take_value(const std::string& name, const std::string& value, std::string* 
     return !value.empty();
   }
   if (name == "--random") return parse_number(value, &options->random);
+  if (name == "--reference-persons") {
+    int16_t moved = 0;
+    if (!parse_number(value, &moved)) return false;
+    options->reference_persons_moved = moved;
+    return true;
+  }
   if (name == "--named-person") {
     NamedPerson person;
     if (!parse_named_person(value, &person)) return false;
@@ -92,7 +100,10 @@ bool take_value(const std::string& name, const std::string& value, std::string* 
 }
 
 bool takes_value(const std::string& name) {
-  if (name == "--out" || name == "--random" || name == "--named-person") return true;
+  if (name == "--out" || name == "--random" || name == "--named-person" ||
+      name == "--reference-persons") {
+    return true;
+  }
   for (const CountOption& option : count_options) {
     if (name == option.name) return true;
   }

@@ -11,6 +11,7 @@
 #include "dbtools/common/index_file.h"
 #include "dbtools/common/records.h"
 #include "dbtools/common/rng.h"
+#include "dbtools/hollinify/reference_persons.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ enum Stream : uint32_t {
   bad_id_stream,
   move_stream,
   extra_sharer_stream,
+  reference_stream,
 };
 
 // A record of `size` bytes of noise, which the tools must carry through, with id `id`.
@@ -443,6 +445,16 @@ void add_named_persons(Synth& db, Draws& draws, const std::vector<NamedPerson>& 
         preferences_record(draws, static_cast<int32_t>(db.preferences.size())));
     db.persons.push_back(std::move(record));
   }
+}
+
+// The adjuster's reference persons, born `moved` years after their reference years.
+std::vector<NamedPerson> reference_persons_born(int16_t moved) {
+  std::vector<NamedPerson> persons;
+  for (const ReferencePerson& reference : reference_persons) {
+    persons.push_back(
+        {reference.first, reference.second, static_cast<int16_t>(reference.year + moved)});
+  }
+  return persons;
 }
 
 // ---- Inconsistencies ----
@@ -880,6 +892,10 @@ bool make_database(const std::filesystem::path& folder, const DbMakeOptions& opt
   make_unchanged(db, draws);
   Draws named(options.random, named_stream);
   add_named_persons(db, named, options.named_persons);
+  if (options.reference_persons_moved) {
+    Draws references(options.random, reference_stream);
+    add_named_persons(db, references, reference_persons_born(*options.reference_persons_moved));
+  }
 
   DbMakeReport made;
   made.persons = static_cast<int32_t>(db.persons.size());

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct DbMakeOptions {
   int32_t clubs = 0;    // first-part clubs; 0 chooses one per 20 persons
   int32_t nations = 0;  // nations of the built-in list; 0 takes them all
   std::vector<NamedPerson> named_persons;
+  // The adjuster's three reference persons (dbtools/hollinify/reference_persons.h), added after
+  // the named persons, born this many years after their reference years: 0 for a database of
+  // the 2001 season, n for one already moved n years on.
+  std::optional<int16_t> reference_persons_moved;
 
   // Loading repairs: records of one table (`bad_ids_kind`) whose id disagrees with their slot.
   int32_t negative_ids = 0;

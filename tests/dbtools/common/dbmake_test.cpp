@@ -8,6 +8,7 @@
 
 #include "dbtools/common/lookups.h"
 #include "dbtools/common/records.h"
+#include "dbtools/hollinify/reference_persons.h"
 #include "tests/dbtools/common/database_fixture.h"
 #include "tools/dbmake/command.h"
 #include "tools/dbmake/synthetic_db.h"
@@ -284,6 +285,21 @@ TEST(Dbmake, PreviousPositionClashAndNamedPersons) {
   database_close(db);
 }
 
+TEST(Dbmake, ReferencePersonsAreAddedBornTheGivenYearsAfterTheirReferenceYears) {
+  ScratchFolder scratch;
+  std::ostringstream errors;
+  ASSERT_EQ(run_dbmake({"--out", "db", "--persons", "50", "--reference-persons", "3"}, errors), 0)
+      << errors.str();
+  Database* db = dbtest::open_database("db");
+  EXPECT_EQ(db->persons->count, 53);
+  for (const ReferencePerson& reference : reference_persons) {
+    const std::vector<int32_t> found = persons_named(db, reference.first, reference.second);
+    ASSERT_EQ(found.size(), 1u) << reference.first;
+    EXPECT_EQ(person_birth_year(record_at(db->persons, found[0])), reference.year + 3);
+  }
+  database_close(db);
+}
+
 TEST(Dbmake, CommandLine) {
   ScratchFolder scratch;
   const std::string out = (scratch.path() / "db").string();
@@ -299,6 +315,7 @@ TEST(Dbmake, CommandLine) {
       {{"--out", out, "--persons", "fifty"}, 2},
       {{"--out", out, "--bogus"}, 2},
       {{"--out", out, "--named-person", "A,B"}, 2},
+      {{"--out", out, "--reference-persons", "x"}, 2},
       {{"--out", out, "--random", "-1"}, 2},
       {{"--out", out, "--persons", "5"}, 1},
       {{"--out", out, "--persons", "50", "--move-clubs", "100000"}, 1},

@@ -7,8 +7,8 @@
 
 #include "dbtools/common/lookups.h"
 #include "dbtools/common/records.h"
-#include "tests/dbtools/common/database_fixture.h"
 #include "tests/common/run_program.h"
+#include "tests/dbtools/common/database_fixture.h"
 #include "tools/dbmake/synthetic_db.h"
 
 namespace {
@@ -39,8 +39,8 @@ class LeagueDiffTest : public testing::Test {
     std::map<std::string, std::string> files;
     for (const auto& [slot, league] : moves) {
       const uint8_t* club_record = record_at(plain->clubs, slot);
-      const std::string file = league_file_name(
-          nation_name_by_id(plain, get_field(club_record, club::nation_id)));
+      const std::string file =
+          league_file_name(nation_name_by_id(plain, get_field(club_record, club::nation_id)));
       files[file] += std::string(get_text(club_record, club::name)) + "\n" +
                      std::string(*league_name_by_id(plain, league)) + "\n";
     }
@@ -65,8 +65,8 @@ class LeagueDiffTest : public testing::Test {
 
 TEST_F(LeagueDiffTest, WritesEachMovedClubToItsNationsFileAndAppendsOnEachRun) {
   for (int run = 1; run <= 2; ++run) {
-    const auto result = testing_support::run_program(LEAGUEDIFF_BINARY, {"../moved/index.dat", "../plain"},
-                                                     {}, "out");
+    const auto result = testing_support::run_program(LEAGUEDIFF_BINARY,
+                                                     {"../moved/index.dat", "../plain"}, {}, "out");
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(written_files(), expected_files(run)) << "run " << run;
   }
@@ -85,7 +85,8 @@ TEST_F(LeagueDiffTest, ClubsWithoutANationOrWithANationNamedLikeAPathStayInTheFo
 
   set_field(club_record, club::nation_id, nation_id);
   set_text(record_at(plain->nations, nation_id), nation::short_name, "../../escape");
-  for (const auto& entry : std::filesystem::directory_iterator("out")) std::filesystem::remove(entry);
+  for (const auto& entry : std::filesystem::directory_iterator("out"))
+    std::filesystem::remove(entry);
   extract_league_changes(moved, plain, "out");
   EXPECT_TRUE(std::filesystem::exists("out/.._.._escape.league"));
   EXPECT_FALSE(std::filesystem::exists("escape.league"));
@@ -114,8 +115,8 @@ TEST_F(LeagueDiffTest, AsksForWhatTheCommandLineDoesNotGiveAndStopsOnCancel) {
   cancelled = testing_support::run_program(LEAGUEDIFF_BINARY, {moved}, {}, "out", "");
   EXPECT_TRUE(written_files().empty());
 
-  const auto asked = testing_support::run_program(LEAGUEDIFF_BINARY, {}, {}, "out",
-                                                  moved + "\n" + plain + "\n");
+  const auto asked =
+      testing_support::run_program(LEAGUEDIFF_BINARY, {}, {}, "out", moved + "\n" + plain + "\n");
   EXPECT_EQ(asked.exit_code, 0);
   EXPECT_EQ(written_files(), expected_files());
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The adjuster's driver: the command line, the configuration, the phases in their fixed order
+// with their console output, and the confirmed save.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "dbtools/hollinify/adjuster_run.h"
+
+struct CommandLine {
+  std::optional<std::string> path;  // the database's index.dat or folder; asked for when absent
+  bool yes = false;                 // save without asking
+  bool help = false;
+  std::string error;  // what is wrong with the arguments; empty when nothing is
+};
+
+// Reads the arguments (without the program name).
+CommandLine parse_command_line(int count, const char* const* arguments);
+
+// The text that --help prints.
+extern const char* const usage_text;
+
+// How the run decides to overwrite the database.
+struct SaveDecision {
+  bool yes = false;               // decided beforehand on the command line
+  std::FILE* answers = stdin;     // where the answer to the question is read otherwise
+  std::FILE* questions = stdout;  // where the question is shown
+};
+
+// Reads hollinify.cfg from the run's tool folder into the run and prints the configuration line.
+void configure(AdjusterRun& run);
+
+// Runs every phase on the run's open database and, when the decision is OK, saves it and
+// player_setup.cfg. Nothing is written when a check fails or the answer is Cancel.
+void adjust_database(AdjusterRun& run, const SaveDecision& decision);
+
+// The whole program. Always 0.
+int hollinify_main(int argc, char** argv);

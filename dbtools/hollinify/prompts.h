@@ -1,0 +1,14 @@
+#pragma once
+// The adjuster's two message boxes, as a console program shows them: the question before the
+// database is overwritten, answered on the terminal, and the box that stops a run.
+
+#include <cstdio>
+#include <string>
+
+// Shows `title` and `text` on `output` and asks "OK or Cancel? " until the answer read from
+// `input` is one of them: "ok" or "o" is OK, "cancel" or "c" is Cancel, in any case. An empty line
+// or the end of input is Cancel. True for OK.
+bool ask_ok_cancel(std::FILE* input, std::FILE* output, const char* title, const char* text);
+
+// Shows a box that only informs: its title and text, set off from what precedes, on `output`.
+void show_message_box(std::FILE* output, const char* title, const std::string& text);
