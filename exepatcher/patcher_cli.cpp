@@ -1,0 +1,351 @@
+// The command-line mode: the dialog's flows driven by arguments, their messages printed.
+
+#include "exepatcher/patcher_cli.h"
+
+#include <charconv>
+#include <ostream>
+#include <sstream>
+
+#include "exepatcher/registry.h"
+
+namespace exepatcher {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A check box and its option name (--NAME / --no-NAME) and label.
+struct BoxOption {
+  std::uint16_t id;
+  const char* name;
+  const char* label;
+};
+
+// The check boxes in the order of the dialog.
+constexpr BoxOption kBoxOptions[] = {
+    {kIdUnprotectedContracts, "disable-unprotected-contracts", "Disable unprotected contracts"},
+    {kIdHarderAi, "harder-ai", "Enable harder AI tactics"},
+    {kIdColouredAttributes, "coloured-attributes", "Enable coloured attributes"},
+    {kIdHideBids, "hide-non-public-bids", "Hide non-public bids"},
+    {kIdEditorYear, "patch-editor-year", "Patch editor year"},
+};
+
+// Options that take a value.
+constexpr const char* kValueOptions[] = {"exe",   "editor", "patch-dir", "start-year",
+                                         "speed", "idle",   "window"};
+
+// A whole decimal number, or none.
+std::optional<int> parse_int(const std::string& text) {
+  int value = 0;
+  const auto end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+// "WxH" (also "W x H") as a size, or none.
+std::optional<std::pair<int, int>> parse_size(std::string text) {
+  std::string compact;
+  for (char c : text)
+    if (c != ' ') compact += c;
+  const auto x = compact.find_first_of("xX");
+  if (x == std::string::npos) return std::nullopt;
+  const auto width = parse_int(compact.substr(0, x));
+  const auto height = parse_int(compact.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return std::make_pair(*width, *height);
+}
+
+// The index of `name` in a list of entry names, or none.
+template <std::size_t N>
+std::optional<int> entry_index(const std::array<const char*, N>& names, const std::string& name) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (name == names[i]) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+// The list of entry names for a message.
+template <std::size_t N>
+std::string entry_list(const std::array<const char*, N>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < N; ++i) list += (i ? ", " : "") + std::string(names[i]);
+  return list;
+}
+
+// Stores one option's value in the request; false after writing the fault to `err`.
+bool store_value(CliRequest& request, const std::string& name, const std::string& value,
+                 std::ostream& err) {
+  if (name == "exe") request.executable = value;
+  if (name == "editor") request.editor = value;
+  if (name == "patch-dir") request.patch_dir = value;
+  if (name == "start-year") {
+    const auto year = parse_int(value);
+    if (!year || *year < kMinStartYear || *year > kMaxStartYear) {
+      err << "exepatcher: --start-year must be a year from 1970 to 2047, not '" << value << "'\n";
+      return false;
+    }
+    request.start_year = year;
+  }
+  if (name == "speed") {
+    const auto index = entry_index(kGameSpeedNames, value);
+    if (!index) {
+      err << "exepatcher: --speed must be one of " << entry_list(kGameSpeedNames) << "\n";
+      return false;
+    }
+    request.speed = static_cast<GameSpeed>(*index);
+  }
+  if (name == "idle") {
+    request.idle = entry_index(kIdleNames, value);
+    if (!request.idle) {
+      err << "exepatcher: --idle must be one of " << entry_list(kIdleNames) << "\n";
+      return false;
+    }
+  }
+  if (name == "window") {
+    request.window = parse_size(value);
+    bool valid = request.window.has_value();
+    if (valid) {
+      try {
+        check_resolution(request.window->first, request.window->second);
+      } catch (const PatchError&) {
+        valid = false;
+      }
+    }
+    if (!valid) {
+      err << "exepatcher: --window must be WIDTHxHEIGHT from " << kMinWidth << "x" << kMinHeight
+          << " to " << kMaxWidth << "x" << kMaxHeight << ", not '" << value << "'\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+// A --NAME or --no-NAME check-box switch; false when `name` is none.
+bool store_box(CliRequest& request, const std::string& name) {
+  const bool negated = name.rfind("no-", 0) == 0;
+  const std::string base = negated ? name.substr(3) : name;
+  for (const auto& box : kBoxOptions) {
+    if (base != box.name) continue;
+    request.boxes[box.id] = !negated;
+    return true;
+  }
+  return false;
+}
+
+// Takes a command word or a make-set file; false after writing the fault.
+bool store_word(CliRequest& request, const std::string& word, std::ostream& err) {
+  if (request.command == CliCommand::kMakeSet) {
+    request.make_set_files.push_back(word);
+    return true;
+  }
+  if (request.command != CliCommand::kNone) {
+    err << "exepatcher: unexpected argument '" << word << "'\n";
+    return false;
+  }
+  if (word == "apply") request.command = CliCommand::kApply;
+  if (word == "detect") request.command = CliCommand::kDetect;
+  if (word == "uninstall") request.command = CliCommand::kUninstall;
+  if (word == "make-set") request.command = CliCommand::kMakeSet;
+  if (request.command == CliCommand::kNone) {
+    err << "exepatcher: unknown command '" << word << "'\n";
+    return false;
+  }
+  return true;
+}
+
+// True when `name` takes a value.
+bool takes_value(const std::string& name) {
+  for (const char* option : kValueOptions)
+    if (name == option) return true;
+  return false;
+}
+
+// Handles the option at args[i] (advancing past its value); false after writing the fault.
+bool store_option(CliRequest& request, const std::vector<std::string>& args, std::size_t& i,
+                  std::ostream& err) {
+  std::string name = args[i].substr(2);
+  std::optional<std::string> value;
+  if (const auto equals = name.find('='); equals != std::string::npos) {
+    value = name.substr(equals + 1);
+    name.resize(equals);
+  }
+  if (name == "help" && !value) {
+    request.command = CliCommand::kHelp;
+    return true;
+  }
+  if (!takes_value(name)) {
+    if (!value && store_box(request, name)) return true;
+    err << "exepatcher: unknown option '" << args[i] << "'\n";
+    return false;
+  }
+  if (!value) {
+    if (i + 1 >= args.size()) {
+      err << "exepatcher: option '--" << name << "' needs a value\n";
+      return false;
+    }
+    value = args[++i];
+  }
+  return store_value(request, name, *value, err);
+}
+
+// The dialog's label of an up-down position, combo selection or check box.
+std::string on_off(bool checked) {
+  return checked ? "on" : "off";
+}
+
+// Answers with the dialog's whole flow for one command on controls held in memory.
+int run_flow(const CliRequest& request, PatcherState& state, const ReleaseSets& sets,
+             std::ostream& out, std::ostream& err) {
+  PrintingUi ui(out, err);
+  PatcherDialog dialog(state, sets, ui, nullptr);
+  MemoryControls controls;
+  dialog.on_init(controls);
+  preset_controls(request, dialog, controls);
+  bool done = false;
+  if (request.command == CliCommand::kApply) done = dialog.press_ok(controls);
+  if (request.command == CliCommand::kUninstall) done = dialog.press_uninstall(controls);
+  if (request.command == CliCommand::kDetect) {
+    done = dialog.press_detect(controls);
+    if (done) out << describe_controls(dialog, controls, state);
+  }
+  return done && ui.errors() == 0 ? kExitOk : kExitFailed;
+}
+
+// make-set UNPATCHED PATCHED OUT.
+int run_make_set(const CliRequest& request, std::ostream& out, std::ostream& err) {
+  if (request.make_set_files.size() != 3) {
+    err << "exepatcher: make-set needs UNPATCHED PATCHED OUT\n" << usage_text();
+    return kExitUsage;
+  }
+  try {
+    make_set_file(request.make_set_files[0], request.make_set_files[1], request.make_set_files[2]);
+  } catch (const PatchError& failure) {
+    err << "Error: " << failure.what() << "\n";
+    return kExitFailed;
+  }
+  out << "Patch set written to " << request.make_set_files[2] << "\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+std::string usage_text() {
+  std::ostringstream text;
+  text << "Usage: exepatcher [--exe PATH] [--editor PATH] [--patch-dir DIR] [OPTIONS] "
+          "[apply|detect|uninstall]\n"
+          "       exepatcher make-set UNPATCHED PATCHED OUT\n"
+          "Without a command the dialog is shown. Options (the dialog's controls):\n"
+          "  --start-year YEAR        1970 to 2047 (2010)\n"
+          "  --speed NAME             "
+       << entry_list(kGameSpeedNames)
+       << " (x4)\n"
+          "  --idle NAME              "
+       << entry_list(kIdleNames)
+       << " (desktop)\n"
+          "  --window WxH             800x600 or 1280x800 (800x600)\n";
+  for (const auto& box : kBoxOptions) text << "  --" << box.name << ", --no-" << box.name << "\n";
+  text << "Patch sets are read from DIR, else from the folder 'patch-data' beside the program.\n";
+  return text.str();
+}
+
+std::optional<CliRequest> parse_command_line(const std::vector<std::string>& args,
+                                             std::ostream& err) {
+  CliRequest request;
+  bool options_end = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool is_option = !options_end && arg.size() > 2 && arg.rfind("--", 0) == 0;
+    if (!options_end && arg == "--") {
+      options_end = true;
+      continue;
+    }
+    const bool ok = is_option ? store_option(request, args, i, err) : store_word(request, arg, err);
+    if (!ok) {
+      err << usage_text();
+      return std::nullopt;
+    }
+    if (request.command == CliCommand::kHelp) return request;
+  }
+  return request;
+}
+
+void preset_controls(const CliRequest& request, PatcherDialog& dialog, DialogControls& controls) {
+  if (request.start_year) controls.set_up_down_position(kIdStartYearUpDown, *request.start_year);
+  if (request.speed) controls.set_combo_selection(kIdSpeed, static_cast<int>(*request.speed));
+  if (request.idle) controls.set_combo_selection(kIdIdle, *request.idle);
+  if (request.window) dialog.select_window(controls, request.window->first, request.window->second);
+  for (const auto& [id, checked] : request.boxes) controls.set_checked(id, checked);
+}
+
+void PrintingUi::message(std::string_view title, std::string_view text, MessageIcon icon) {
+  const bool is_error = icon == MessageIcon::kError || title == "Error";
+  std::ostream& stream = is_error ? err_ : out_;
+  if (is_error) {
+    ++errors_;
+    stream << "Error: ";
+  }
+  stream << text;
+  if (text.empty() || text.back() != '\n') stream << "\n";
+  stream.flush();
+}
+
+bool PrintingUi::confirm(std::string_view title, std::string_view text) {
+  message(title, text, MessageIcon::kQuestion);
+  return true;
+}
+
+fs::path patch_data_folder(const CliRequest& request, const fs::path& program_folder) {
+  if (request.patch_dir) return *request.patch_dir;
+  return program_folder / "patch-data";
+}
+
+int run_command(const CliRequest& request, const fs::path& program_folder, const fs::path& prefix,
+                std::ostream& out, std::ostream& err) {
+  if (request.command == CliCommand::kHelp) {
+    out << usage_text();
+    return kExitOk;
+  }
+  if (request.command == CliCommand::kMakeSet) return run_make_set(request, out, err);
+  ReleaseSets sets;
+  try {
+    sets = load_release_sets(patch_data_folder(request, program_folder));
+  } catch (const PatchError& failure) {
+    err << "Error: " << failure.what() << "\n";
+    return kExitFailed;
+  }
+  PatcherState state;
+  const bool need_registry = !request.executable || !request.editor;
+  const GamePaths found = need_registry ? find_game_paths(prefix) : GamePaths{};
+  state.executable_path = request.executable.value_or(found.executable.value_or(""));
+  state.editor_path = request.editor.value_or(found.editor.value_or(""));
+  if (state.executable_path.empty()) {
+    err << "Error: " << kMsgNoFile << "\n";
+    return kExitFailed;
+  }
+  return run_flow(request, state, sets, out, err);
+}
+
+std::string describe_controls(const PatcherDialog& dialog, const MemoryControls& controls,
+                              const PatcherState& state) {
+  std::ostringstream text;
+  const int idle = controls.combo_selection(kIdIdle);
+  const int window = controls.combo_selection(kIdWindow);
+  const auto& sizes = dialog.window_sizes();
+  text << "Executable to patch: " << state.executable_path << "\n"
+       << "Game start year: " << controls.up_down_position(kIdStartYearUpDown) << "\n"
+       << "Disable unprotected contracts: " << on_off(controls.checked(kIdUnprotectedContracts))
+       << "\n"
+       << "Game speed: " << controls.combo_selected_text(kIdSpeed) << "\n"
+       << "Enable harder AI tactics: " << on_off(controls.checked(kIdHarderAi)) << "\n"
+       << "Idle sensitivity: "
+       << (idle < 0 ? "(not listed)" : controls.combo_selected_text(kIdIdle)) << "\n"
+       << "Enable coloured attributes: " << on_off(controls.checked(kIdColouredAttributes)) << "\n"
+       << "Hide non-public bids: " << on_off(controls.checked(kIdHideBids)) << "\n"
+       << "Window: "
+       << (window < 0 ? std::string("(none)")
+                      : window_entry_text(sizes[window].first, sizes[window].second))
+       << "\n"
+       << "Patch editor year: " << on_off(controls.checked(kIdEditorYear)) << "\n";
+  return text.str();
+}
+
+}  // namespace exepatcher

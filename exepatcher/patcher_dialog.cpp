@@ -1,0 +1,456 @@
+// The patcher's dialog: template, defaults and the flows behind its buttons.
+
+#include "exepatcher/patcher_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <ostream>
+
+#include "exepatcher/registry.h"
+#include "exepatcher/utf16.h"
+
+namespace exepatcher {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDialogTitle = "Hollin's MG0102 patcher v3.12";
+constexpr const char* kAddonText = "-- including Quenby addon 2.29";
+constexpr const char* kTitleError = "Error";
+constexpr const char* kTitleNote = "Note";
+constexpr const char* kTitleDone = "OK!";
+constexpr std::size_t kLabelWhole = 48;
+constexpr std::size_t kLabelTail = 45;
+
+// The defaults of the option controls.
+constexpr int kDefaultYear = 2010;
+constexpr int kDefaultSpeed = static_cast<int>(GameSpeed::kX4);
+constexpr int kDefaultIdle = kIdleDesktop;
+
+// Adds the labels, path and Browse button of the top of the dialog.
+bool add_header(DialogTemplateBuilder& dialog, const std::string& executable_path) {
+  return dialog.add_static_text(1, 1, 212, 12, kIdAddonLabel, kAddonText, 0) &&
+         dialog.add_group_box(2, 11, 183, 18, "Executable to patch", 0) &&
+         dialog.add_static_text(9, 18, 170, 10, kIdPathLabel, path_label_text(executable_path),
+                                0) &&
+         dialog.add_push_button(188, 16, 32, 12, kIdBrowse, "Browse");
+}
+
+// Adds the option controls, in the order of their rows.
+bool add_options(DialogTemplateBuilder& dialog) {
+  return dialog.add_static_text(9, 34, 50, 12, kNoControlId, "Game start year", 0) &&
+         dialog.add_edit(64, 33, 28, 12, kIdStartYearEdit, "2001", kEsNumber) &&
+         dialog.add_up_down(92, 33, 6, 12, kIdStartYearUpDown, 0) &&
+         dialog.add_check_box(110, 30, 130, 12, kIdUnprotectedContracts,
+                              "Disable unprotected contracts", 0) &&
+         dialog.add_static_text(9, 46, 50, 12, kNoControlId, "Game speed", 0) &&
+         dialog.add_combo_box(64, 45, 35, 100, kIdSpeed) &&
+         dialog.add_check_box(110, 41, 130, 12, kIdHarderAi, "Enable harder AI tactics", 0) &&
+         dialog.add_static_text(9, 58, 50, 12, kNoControlId, "Idle sensitivity", 0) &&
+         dialog.add_combo_box(64, 57, 35, 80, kIdIdle) &&
+         dialog.add_check_box(110, 52, 130, 12, kIdColouredAttributes, "Enable coloured attributes",
+                              0) &&
+         dialog.add_check_box(110, 63, 130, 12, kIdHideBids, "Hide non-public bids", 0) &&
+         dialog.add_static_text(9, 70, 50, 12, kNoControlId, "Window", 0) &&
+         dialog.add_combo_box(58, 69, 42, 100, kIdWindow) &&
+         dialog.add_check_box(110, 74, 130, 12, kIdEditorYear, "Patch editor year", 0);
+}
+
+// Adds the four buttons of the bottom row.
+bool add_buttons(DialogTemplateBuilder& dialog) {
+  return dialog.add_push_button(2, 88, 30, 12, kIdOk, "OK") &&
+         dialog.add_push_button(62, 88, 40, 12, kIdDetect, "Detect") &&
+         dialog.add_push_button(126, 88, 40, 12, kIdUninstall, "Uninstall") &&
+         dialog.add_push_button(188, 88, 32, 12, kIdCancel, "Cancel");
+}
+
+// True when the file can be opened for reading, and for writing too when `write` is set.
+bool can_open(const std::string& path, bool write) {
+  if (path.empty()) return false;
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return false;
+  const auto mode = std::ios::binary | std::ios::in | (write ? std::ios::out : std::ios::in);
+  std::fstream file(path, mode);
+  return file.is_open();
+}
+
+// Loads the executable when it can be opened as asked; none otherwise.
+std::optional<Executable> open_executable(const std::string& path, bool write) {
+  if (!can_open(path, write)) return std::nullopt;
+  try {
+    return Executable::load(path);
+  } catch (const PatchError&) {
+    return std::nullopt;
+  }
+}
+
+// True when every set and fixed location lies inside the executable.
+bool fits(const Executable& exe, const ReleaseSets& sets) {
+  try {
+    check_fits(exe, sets);
+    return true;
+  } catch (const PatchError&) {
+    return false;
+  }
+}
+
+// The path a picked name stands for: as written when it exists, else mapped through the prefix.
+std::string resolve_picked(const std::string& line) {
+  std::error_code error;
+  if (!fs::exists(line, error)) {
+    if (auto mapped = map_windows_path(wine_prefix(), line); mapped && fs::exists(*mapped, error))
+      return fs::absolute(*mapped, error).string();
+  }
+  const auto absolute = fs::absolute(line, error);
+  return error ? line : absolute.string();
+}
+
+}  // namespace
+
+std::string shorten_path(std::string_view path) {
+  if (path.size() <= kLabelWhole) return std::string(path);
+  return "..." + std::string(path.substr(path.size() - kLabelTail));
+}
+
+std::string path_label_text(const std::string& native_path) {
+  return shorten_path(utf8_to_windows1252(native_path));
+}
+
+std::string window_entry_text(int width, int height) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%i x %i", width, height);
+  return text;
+}
+
+std::optional<DialogTemplateBuilder> build_patcher_template(const std::string& executable_path) {
+  auto dialog = DialogTemplateBuilder::begin(100, 100, 222, 102, kDialogTitle, 0);
+  if (!dialog) return std::nullopt;
+  if (!add_header(*dialog, executable_path) || !add_options(*dialog) || !add_buttons(*dialog))
+    return std::nullopt;
+  return dialog;
+}
+
+PatcherDialog::PatcherDialog(PatcherState& state, const ReleaseSets& sets, PatcherUi& ui,
+                             ExecutablePicker picker)
+    : state_(state), sets_(sets), ui_(ui), picker_(std::move(picker)) {}
+
+void PatcherDialog::on_init(DialogControls& controls) {
+  controls.set_up_down_range(kIdStartYearUpDown, kMinStartYear, kMaxStartYear);
+  controls.set_up_down_buddy(kIdStartYearUpDown, kIdStartYearEdit);
+  controls.set_bold(kIdAddonLabel, true);
+  controls.set_text(kIdPathLabel, path_label_text(state_.executable_path));
+  for (int i = 0; i < static_cast<int>(kGameSpeedNames.size()); ++i)
+    controls.insert_combo_entry(kIdSpeed, i, kGameSpeedNames[i]);
+  for (int i = 0; i < static_cast<int>(kIdleNames.size()); ++i)
+    controls.insert_combo_entry(kIdIdle, i, kIdleNames[i]);
+  window_sizes_.clear();
+  for (const auto& [width, height] : kWindowSizes) {
+    controls.insert_combo_entry(kIdWindow, static_cast<int>(window_sizes_.size()),
+                                window_entry_text(width, height));
+    window_sizes_.emplace_back(width, height);
+  }
+  controls.set_combo_selection(kIdWindow, 0);
+  apply_defaults(controls);
+}
+
+void PatcherDialog::on_command(DialogControls& controls, std::uint16_t id, Notification code) {
+  if (id == kIdIdle && code == Notification::kSelectionChanged) unlisted_idle_.reset();
+  if (code != Notification::kClicked) return;
+  switch (id) {
+    case kIdOk: press_ok(controls); break;
+    case kIdDetect: press_detect(controls); break;
+    case kIdUninstall: press_uninstall(controls); break;
+    case kIdCancel: controls.end_dialog(0); break;
+    case kIdBrowse: press_browse(controls); break;
+    default: break;
+  }
+}
+
+void PatcherDialog::on_close(DialogControls& controls) {
+  controls.end_dialog(0);
+}
+
+void PatcherDialog::apply_defaults(DialogControls& controls) {
+  controls.set_up_down_position(kIdStartYearUpDown, kDefaultYear);
+  controls.set_combo_selection(kIdSpeed, kDefaultSpeed);
+  controls.set_combo_selection(kIdIdle, kDefaultIdle);
+  unlisted_idle_.reset();
+  controls.set_checked(kIdUnprotectedContracts, true);
+  controls.set_checked(kIdHarderAi, false);
+  controls.set_checked(kIdColouredAttributes, true);
+  controls.set_checked(kIdHideBids, true);
+  controls.set_checked(kIdEditorYear, false);
+}
+
+void PatcherDialog::select_window(DialogControls& controls, int width, int height) {
+  const std::pair<int, int> size{width, height};
+  auto found = std::find(window_sizes_.begin(), window_sizes_.end(), size);
+  if (found == window_sizes_.end()) {
+    const int index = static_cast<int>(window_sizes_.size());
+    controls.insert_combo_entry(kIdWindow, index, window_entry_text(width, height));
+    window_sizes_.push_back(size);
+    found = window_sizes_.end() - 1;
+  }
+  controls.set_combo_selection(kIdWindow, static_cast<int>(found - window_sizes_.begin()));
+}
+
+std::optional<PatchOptions> PatcherDialog::read_options(const DialogControls& controls) {
+  PatchOptions options;
+  options.start_year = controls.up_down_position(kIdStartYearUpDown);
+  if (options.start_year < kMinStartYear || options.start_year > kMaxStartYear) {
+    error("Game start year must be between 1970 and 2047");
+    return std::nullopt;
+  }
+  const int speed = controls.combo_selection(kIdSpeed);
+  if (speed < 0 || speed >= static_cast<int>(kGameSpeedValues.size())) {
+    error("Choose a game speed from the list");
+    return std::nullopt;
+  }
+  options.speed = static_cast<GameSpeed>(speed);
+  const int window = controls.combo_selection(kIdWindow);
+  if (window < 0 || window >= static_cast<int>(window_sizes_.size())) {
+    error("Choose a window size from the list");
+    return std::nullopt;
+  }
+  std::tie(options.width, options.height) = window_sizes_[window];
+  const int idle = controls.combo_selection(kIdIdle);
+  options.idle = idle < 0 && unlisted_idle_ ? *unlisted_idle_ : idle;
+  options.disable_unprotected_contracts = controls.checked(kIdUnprotectedContracts);
+  options.harder_ai = controls.checked(kIdHarderAi);
+  options.coloured_attributes = controls.checked(kIdColouredAttributes);
+  options.hide_bids = controls.checked(kIdHideBids);
+  options.patch_editor_year = controls.checked(kIdEditorYear);
+  return options;
+}
+
+bool PatcherDialog::press_ok(DialogControls& controls) {
+  const auto options = read_options(controls);
+  if (!options) return false;
+  auto exe = open_executable(state_.executable_path, true);
+  if (!exe) {
+    error(kMsgCannotOpen);
+    return false;
+  }
+  // A file too small for the sets cannot be the release the patch belongs to.
+  const bool fitting = fits(*exe, sets_);
+  const bool already = fitting && is_already_patched(*exe, sets_);
+  if (!already && (!fitting || !is_applicable(*exe, sets_))) {
+    error(kMsgNotApplicable);
+    return false;
+  }
+  if (!already && !ui_.confirm(kTitleNote, kMsgConfirm)) return false;
+  try {
+    if (already) remove_everything(*exe, sets_);
+    apply_options(*exe, sets_, *options);
+    exe->save();
+  } catch (const PatchError& failure) {
+    error(failure.what());
+    return false;
+  }
+  bool editor_ok = true;
+  if (options->patch_editor_year) editor_ok = patch_editor(options->start_year);
+  ui_.message(kTitleDone, already ? kMsgNewSettings : kMsgApplied, MessageIcon::kInformation);
+  controls.end_dialog(0);
+  return editor_ok;
+}
+
+bool PatcherDialog::press_detect(DialogControls& controls) {
+  const auto exe = open_executable(state_.executable_path, false);
+  if (!exe) {
+    error(kMsgCannotOpen);
+    return false;
+  }
+  try {
+    show_detected(controls, detect_options(*exe, sets_));
+  } catch (const PatchError& failure) {
+    error(failure.what());
+    return false;
+  }
+  return true;
+}
+
+bool PatcherDialog::press_uninstall(DialogControls& controls) {
+  auto exe = open_executable(state_.executable_path, true);
+  if (!exe) {
+    error(kMsgCannotOpen);
+    return false;
+  }
+  if (!fits(*exe, sets_) || !is_removable(*exe, sets_)) {
+    error(kMsgNotRemovable);
+    return false;
+  }
+  try {
+    remove_everything(*exe, sets_);
+    exe->save();
+  } catch (const PatchError& failure) {
+    error(failure.what());
+    return false;
+  }
+  // Without a known editor there is nothing of it to put back.
+  const bool editor_ok = state_.editor_path.empty() || patch_editor(kReleaseStartYear);
+  ui_.message(kTitleDone, kMsgRemoved, MessageIcon::kInformation);
+  controls.end_dialog(0);
+  return editor_ok;
+}
+
+void PatcherDialog::press_browse(DialogControls& controls) {
+  if (!picker_) return;
+  const auto picked = picker_();
+  if (!picked || picked->empty()) return;
+  state_.executable_path = *picked;
+  controls.set_text(kIdPathLabel, path_label_text(state_.executable_path));
+  apply_defaults(controls);
+}
+
+void PatcherDialog::error(std::string_view text) {
+  ui_.message(kTitleError, text, MessageIcon::kError);
+}
+
+void PatcherDialog::show_detected(DialogControls& controls, const DetectedOptions& detected) {
+  controls.set_up_down_position(kIdStartYearUpDown, detected.start_year);
+  controls.set_combo_selection(kIdSpeed, static_cast<int>(detected.speed));
+  const bool listed = detected.idle >= 0 && detected.idle < static_cast<int>(kIdleNames.size());
+  controls.set_combo_selection(kIdIdle, listed ? detected.idle : -1);
+  unlisted_idle_ = listed ? std::nullopt : std::optional<int>(detected.idle);
+  controls.set_checked(kIdHarderAi, detected.harder_ai);
+  controls.set_checked(kIdColouredAttributes, detected.coloured_attributes);
+  controls.set_checked(kIdUnprotectedContracts, detected.disable_unprotected_contracts);
+  controls.set_checked(kIdHideBids, detected.hide_bids);
+  controls.set_checked(kIdEditorYear, detected.editor_year);
+}
+
+bool PatcherDialog::patch_editor(int year) {
+  try {
+    if (!state_.editor_path.empty() && can_open(state_.editor_path, true)) {
+      patch_editor_year(state_.editor_path, year);
+      return true;
+    }
+  } catch (const PatchError&) {
+  }
+  error(kMsgEditorFailed);
+  return false;
+}
+
+std::string MemoryControls::text(std::uint16_t id) const {
+  const auto found = texts_.find(id);
+  return found == texts_.end() ? std::string() : found->second;
+}
+
+void MemoryControls::set_text(std::uint16_t id, std::string_view text) {
+  texts_[id] = std::string(text);
+}
+
+bool MemoryControls::checked(std::uint16_t id) const {
+  const auto found = checks_.find(id);
+  return found != checks_.end() && found->second;
+}
+
+void MemoryControls::set_checked(std::uint16_t id, bool checked) {
+  checks_[id] = checked;
+}
+
+int MemoryControls::insert_combo_entry(std::uint16_t id, int index, std::string_view text) {
+  auto& entries = combos_[id];
+  if (index < 0 || index > static_cast<int>(entries.size()))
+    index = static_cast<int>(entries.size());
+  entries.insert(entries.begin() + index, std::string(text));
+  if (auto selected = selections_.find(id);
+      selected != selections_.end() && selected->second >= index)
+    ++selected->second;
+  return index;
+}
+
+int MemoryControls::combo_entry_count(std::uint16_t id) const {
+  const auto found = combos_.find(id);
+  return found == combos_.end() ? 0 : static_cast<int>(found->second.size());
+}
+
+int MemoryControls::combo_selection(std::uint16_t id) const {
+  const auto found = selections_.find(id);
+  return found == selections_.end() ? -1 : found->second;
+}
+
+void MemoryControls::set_combo_selection(std::uint16_t id, int index) {
+  if (index < 0 || index >= combo_entry_count(id)) {
+    selections_.erase(id);
+    return;
+  }
+  selections_[id] = index;
+}
+
+void MemoryControls::set_up_down_range(std::uint16_t id, int lower, int upper) {
+  auto& up_down = up_downs_[id];
+  up_down.lower = lower;
+  up_down.upper = upper;
+  set_up_down_position(id, up_down.position);
+}
+
+void MemoryControls::set_up_down_buddy(std::uint16_t id, std::uint16_t buddy_id) {
+  up_downs_[id].buddy = buddy_id;
+  set_up_down_position(id, up_downs_[id].position);
+}
+
+int MemoryControls::up_down_position(std::uint16_t id) const {
+  const auto found = up_downs_.find(id);
+  return found == up_downs_.end() ? 0 : found->second.position;
+}
+
+void MemoryControls::set_up_down_position(std::uint16_t id, int position) {
+  auto& up_down = up_downs_[id];
+  up_down.position = std::clamp(position, up_down.lower, up_down.upper);
+  if (up_down.buddy) texts_[*up_down.buddy] = std::to_string(up_down.position);
+}
+
+void MemoryControls::enable(std::uint16_t id, bool enabled) {
+  disabled_[id] = !enabled;
+}
+
+bool MemoryControls::enabled(std::uint16_t id) const {
+  const auto found = disabled_.find(id);
+  return found == disabled_.end() || !found->second;
+}
+
+void MemoryControls::set_bold(std::uint16_t id, bool bold) {
+  bold_[id] = bold;
+}
+
+bool MemoryControls::bold(std::uint16_t id) const {
+  const auto found = bold_.find(id);
+  return found != bold_.end() && found->second;
+}
+
+void MemoryControls::end_dialog(int result) {
+  if (!result_) result_ = result;
+}
+
+std::string MemoryControls::combo_entry(std::uint16_t id, int index) const {
+  const auto found = combos_.find(id);
+  if (found == combos_.end() || index < 0 || index >= static_cast<int>(found->second.size()))
+    return {};
+  return found->second[index];
+}
+
+std::string MemoryControls::combo_selected_text(std::uint16_t id) const {
+  return combo_entry(id, combo_selection(id));
+}
+
+std::optional<std::string> prompt_for_executable(std::istream& in, std::ostream& out) {
+  out << kPickerTitle << "\n"
+      << "Executables (*.EXE) or All (*.*); an empty line cancels.\n";
+  std::string line;
+  while (true) {
+    out << "Executable: " << std::flush;
+    if (!std::getline(in, line)) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) return std::nullopt;
+    const std::string path = resolve_picked(line);
+    std::error_code error;
+    if (fs::is_regular_file(path, error)) return path;
+    out << line << "\nFile not found.\nPlease verify the correct file name was given.\n";
+  }
+}
+
+}  // namespace exepatcher
