@@ -13,6 +13,7 @@
 
 #include "bundled_font_sources.h"
 #include "framework/graphics/font_file.h"
+#include "tests/common/run_program.h"
 #include "tests/common/test_environment.h"
 #include "tools/fntmake/bitmap_font.h"
 
@@ -117,33 +118,18 @@ const char* some_face() {
   return "";
 }
 
-std::string quoted(const std::string& text) {
-  return "'" + text + "'";
-}
-
-struct ProgramRun {
-  int exit_code;
-  std::string errors;
-};
-
-// Runs the fntmake program with `arguments` in the current folder.
-ProgramRun run_fntmake(const std::vector<std::string>& arguments) {
-  std::string command = quoted(FNTMAKE_PROGRAM);
-  for (const std::string& argument : arguments) command += " " + quoted(argument);
-  const fs::path errors =
-      fs::temp_directory_path() / ("fntmake-errors-" + std::to_string(getpid()));
-  const int status = std::system((command + " 2>" + quoted(errors.string())).c_str());
-  ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(errors)};
-  fs::remove(errors);
-  return run;
+// Runs the program with `arguments` in the current folder.
+testing_support::ProgramRun run_fntmake(const std::vector<std::string>& arguments) {
+  return testing_support::run_program(FNTMAKE_PROGRAM, arguments);
 }
 
 TEST(FntmakeProgram, WritesAFontFileThatMatchesTheLibrary) {
   ScratchFolder scratch;
   write_file("out.fnt", "an older file");
-  const ProgramRun run = run_fntmake({"--font", some_face(), "--size", "12", "--out", "out.fnt"});
-  ASSERT_EQ(run.exit_code, 0) << run.errors;
-  EXPECT_EQ(run.errors, "");
+  const testing_support::ProgramRun run =
+      run_fntmake({"--font", some_face(), "--size", "12", "--out", "out.fnt"});
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
+  EXPECT_EQ(run.error_output, "");
 
   FontFile expected;
   std::string error;
@@ -192,9 +178,9 @@ TEST(FntmakeProgram, RefusesBadInputNamingItAndLosesNothing) {
     fs::create_directory("folder");
     const std::vector<std::string> before = names_in(scratch.path());
 
-    const ProgramRun run = run_fntmake(c.arguments);
+    const testing_support::ProgramRun run = run_fntmake(c.arguments);
     EXPECT_EQ(run.exit_code, c.exit_code);
-    EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
+    EXPECT_NE(run.error_output.find(c.named), std::string::npos) << run.error_output;
     EXPECT_EQ(names_in(scratch.path()), before);  // no output, no temporary left behind
     EXPECT_EQ(read_file("out.fnt"), "an older file");
     EXPECT_TRUE(fs::is_directory("folder"));

@@ -20,6 +20,7 @@
 
 #include "framework/language/language.h"
 #include "framework/language/language_file.h"
+#include "tests/common/run_program.h"
 #include "tests/common/test_environment.h"
 #include "tools/ldbmake/compile.h"
 #include "tools/ldbmake/dump.h"
@@ -718,24 +719,9 @@ TEST(Dump, RefusesWhatIsNoDatabaseOfKnownColumns) {
 // ---------------------------------------------------------------------------------------------
 // The program
 
-std::string quoted(const std::string& text) {
-  return "'" + text + "'";
-}
-
-struct ProgramRun {
-  int exit_code;
-  std::string errors;
-};
-
-ProgramRun run_ldbmake(const std::vector<std::string>& arguments) {
-  std::string command = quoted(LDBMAKE_PROGRAM);
-  for (const std::string& argument : arguments) command += " " + quoted(argument);
-  const fs::path errors =
-      fs::temp_directory_path() / ("ldbmake-errors-" + std::to_string(getpid()));
-  const int status = std::system((command + " 2>" + quoted(errors.string())).c_str());
-  ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(errors)};
-  fs::remove(errors);
-  return run;
+// Runs the program with `arguments` in the current folder.
+testing_support::ProgramRun run_ldbmake(const std::vector<std::string>& arguments) {
+  return testing_support::run_program(LDBMAKE_PROGRAM, arguments);
 }
 
 TEST(LdbmakeProgram, CompilesAndDumps) {
@@ -743,20 +729,20 @@ TEST(LdbmakeProgram, CompilesAndDumps) {
   write_file("fr.po", header("fr") + entry("<%d - day>.<%d - month>", "%1$s/%2$s"));
   write_file("de.po", entry("<%d - day>.<%d - month>", "%1$s.%2$s") + entry("Load", "Laden"));
   write_file("out.ldb", "an older file");
-  ProgramRun run = run_ldbmake({"--out", "out.ldb", "fr.po", "de.po"});
-  ASSERT_EQ(run.exit_code, 0) << run.errors;
-  EXPECT_EQ(run.errors, "");
+  testing_support::ProgramRun run = run_ldbmake({"--out", "out.ldb", "fr.po", "de.po"});
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
+  EXPECT_EQ(run.error_output, "");
   const std::string bytes = read_file("out.ldb");
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()),
             compiled({{"fr.po", read_file("fr.po")}, {"de.po", read_file("de.po")}}));
 
   run = run_ldbmake({"--dump", "texts/po", "out.ldb"});
-  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
   EXPECT_EQ(names_in("texts/po"),
             (std::vector<std::string>{"da.po", "de.po", "en_US.po", "es.po", "fr.po", "it.po",
                                       "nb.po", "nl.po", "pt.po", "sv.po"}));
   run = run_ldbmake({"--out", "again.ldb", "texts/po/de.po", "texts/po/fr.po"});
-  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
   EXPECT_EQ(read_file("again.ldb"), bytes);
 }
 
@@ -794,9 +780,9 @@ TEST(LdbmakeProgram, RefusesBadInputNamingItAndLosesNothing) {
     write_file("folder/fr.po", "edited by hand");
     const std::vector<std::string> before = names_in(scratch.path());
 
-    const ProgramRun run = run_ldbmake(c.arguments);
+    const testing_support::ProgramRun run = run_ldbmake(c.arguments);
     EXPECT_EQ(run.exit_code, c.exit_code);
-    EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
+    EXPECT_NE(run.error_output.find(c.named), std::string::npos) << run.error_output;
     EXPECT_EQ(names_in(scratch.path()), before);  // no output, no temporary left behind
     EXPECT_EQ(names_in("folder"), std::vector<std::string>{"fr.po"});
     EXPECT_EQ(read_file("out.ldb"), "an older file");
