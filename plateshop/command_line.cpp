@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "framework/graphics/message_box.h"
-#include "framework/support/ascii_case.h"
 #include "framework/support/directory_search.h"
 #include "framework/support/windows_paths.h"
 #include "plateshop/conversion.h"

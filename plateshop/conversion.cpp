@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/colours.h"
 #include "framework/graphics/draw.h"
@@ -13,7 +14,6 @@
 #include "framework/graphics/region.h"
 #include "framework/support/data_paths.h"
 #include "framework/support/message_log.h"
-#include "framework/support/replacing_file.h"
 #include "framework/support/windows_paths.h"
 
 namespace {
@@ -41,7 +41,7 @@ struct RegionFree {
 enum class CopyOutcome { copied, read_failed, write_failed };
 
 // Copies what is left of `source` into `out`, block by block.
-CopyOutcome copy_stream(FILE* source, ReplacingFile& out) {
+CopyOutcome copy_stream(FILE* source, AtomicFile& out) {
   std::vector<char> block(copy_block_bytes);
   for (;;) {
     const size_t got = std::fread(block.data(), 1, block.size(), source);
@@ -66,8 +66,8 @@ void prepare_buffer_file(const PictureKindInfo& kind) {
     return;
   }
   // A buffer is written whole or not at all: a torn one would never be replaced.
-  ReplacingFile buffer(kind.buffer_file);
-  if (!buffer.file() || copy_stream(picture.get(), buffer) != CopyOutcome::copied ||
+  AtomicFile buffer(path_for_writing(kind.buffer_file));
+  if (!buffer.created() || copy_stream(picture.get(), buffer) != CopyOutcome::copied ||
       !buffer.commit())
     message_box("Error", kind.buffer_failure_text);
 }
@@ -106,8 +106,8 @@ int copy_file(const char* source, const char* destination) {
   if (!in) return refuse_with_box("Unable to open input file");
   if (!destination || destination[0] == '\0' || names_folder(destination))
     return refuse_with_box("Unable to open output file");
-  ReplacingFile out(destination);
-  if (!out.file()) return refuse_with_box("Unable to open output file");
+  AtomicFile out(path_for_writing(destination));
+  if (!out.created()) return refuse_with_box("Unable to open output file");
   switch (copy_stream(in.get(), out)) {
     case CopyOutcome::copied: break;
     case CopyOutcome::read_failed: return refuse_with_box("Unable to read input file");

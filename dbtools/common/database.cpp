@@ -10,8 +10,8 @@
 #include <set>
 #include <vector>
 
+#include "base/byte_io.h"
 #include "dbtools/common/console.h"
-#include "dbtools/common/le_bytes.h"
 #include "dbtools/common/records.h"
 #include "dbtools/common/table_files.h"
 
@@ -217,14 +217,14 @@ void read_index(Database* db) {
 
 // What one save builds before anything replaces a file on disk.
 struct SaveJob {
-  std::vector<std::unique_ptr<PendingFile>> files;  // the table files, in order of first use
-  std::map<std::string, PendingFile*> by_path;
+  std::vector<std::unique_ptr<AtomicFile>> files;  // the table files, in order of first use
+  std::map<std::string, AtomicFile*> by_path;
   std::set<int32_t> kinds_written;
 };
 
 // Copies the first `length` bytes of the old file at `path` (as many as it has) to `file`, in
 // pieces, so an offset from the index never decides how much memory is taken.
-void copy_prefix(const std::filesystem::path& path, int32_t length, PendingFile* file) {
+void copy_prefix(const std::filesystem::path& path, int32_t length, AtomicFile* file) {
   FILE* old = std::fopen(path.string().c_str(), "rb");
   if (old == nullptr) return;
   std::vector<uint8_t> piece(65536);
@@ -240,12 +240,12 @@ void copy_prefix(const std::filesystem::path& path, int32_t length, PendingFile*
 
 // The pending file for `path`, made at its first use. A first entry that starts behind the
 // beginning of its file keeps the bytes before it from the old file.
-PendingFile* pending_file_for(SaveJob& job, const std::filesystem::path& path, int32_t offset) {
+AtomicFile* pending_file_for(SaveJob& job, const std::filesystem::path& path, int32_t offset) {
   const std::string key = path.lexically_normal().string();
   auto found = job.by_path.find(key);
   if (found != job.by_path.end()) return found->second;
-  job.files.push_back(std::make_unique<PendingFile>(path));
-  PendingFile* file = job.files.back().get();
+  job.files.push_back(std::make_unique<AtomicFile>(path));
+  AtomicFile* file = job.files.back().get();
   job.by_path[key] = file;
   if (offset > 0 && file->ok()) copy_prefix(path, offset, file);
   return file;
@@ -273,7 +273,7 @@ std::pair<int32_t, int32_t> slot_range(const Database* db, int32_t kind, const D
 }
 
 // Writes the records of slots first ... last - 1, 256 at a time; returns how many were written.
-int32_t write_records(PendingFile* file, const DArray* table, int32_t first, int32_t last,
+int32_t write_records(AtomicFile* file, const DArray* table, int32_t first, int32_t last,
                       int32_t size) {
   std::vector<uint8_t> block;
   block.reserve(static_cast<size_t>(size) * block_records);
@@ -304,7 +304,7 @@ void write_table(const Database* db, IndexEntry& entry, SaveJob& job) {
     emit_error("Table file \"%s\" lies outside the database folder; entry skipped\n", name.c_str());
     return;
   }
-  PendingFile* file = pending_file_for(job, *path, entry.offset);
+  AtomicFile* file = pending_file_for(job, *path, entry.offset);
   if (!file->ok()) return;
   const DArray* table = db->*kind->table;
   auto [first, last] = slot_range(db, entry.kind, table);
@@ -322,9 +322,9 @@ void write_table(const Database* db, IndexEntry& entry, SaveJob& job) {
 }
 
 // Closes every pending file; reports each one that could not be made or written.
-bool finish_all(SaveJob& job, PendingFile& index) {
+bool finish_all(SaveJob& job, AtomicFile& index) {
   bool ok = true;
-  auto finish = [&](PendingFile& file, const char* what) {
+  auto finish = [&](AtomicFile& file, const char* what) {
     if (file.finish()) return;
     ok = false;
     emit_error("Cannot %s %s file %s\n", file.created() ? "write" : "create", what,
@@ -336,11 +336,11 @@ bool finish_all(SaveJob& job, PendingFile& index) {
 }
 
 // Renames the finished files over the old ones, the index last.
-bool install_all(SaveJob& job, PendingFile& index) {
+bool install_all(SaveJob& job, AtomicFile& index) {
   int installed = 0;
   const int total = static_cast<int>(job.files.size()) + 1;
   for (int i = 0; i < total; ++i) {
-    PendingFile& file = i + 1 < total ? *job.files[static_cast<size_t>(i)] : index;
+    AtomicFile& file = i + 1 < total ? *job.files[static_cast<size_t>(i)] : index;
     if (file.install()) {
       ++installed;
       continue;
@@ -379,7 +379,7 @@ Database* database_open(const char* path) {
 bool database_save(Database* db) {
   progress_begin();
   SaveJob job;
-  PendingFile index(index_path_of(db));
+  AtomicFile index(index_path_of(db));
   const uint8_t header[index_header_size] = {};
   index.write(header, sizeof header);
   std::vector<IndexEntry> updated;

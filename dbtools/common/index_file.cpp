@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dbtools/common/le_bytes.h"
+#include "base/byte_io.h"
 
 IndexEntry decode_index_entry(const uint8_t* bytes) {
   IndexEntry entry;

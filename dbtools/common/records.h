@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/byte_io.h"
 #include "dbtools/common/darray.h"
-#include "dbtools/common/le_bytes.h"
 
 // Field kinds: an offset, and for a text its width including the terminator.
 struct Int32Field {

@@ -74,7 +74,7 @@ std::string run_checks(AdjusterRun& run) {
 // Writes player_setup.cfg and the database. The new player_setup.cfg replaces the old one only
 // once the database is saved, so the two never disagree about the seasons.
 void save(AdjusterRun& run) {
-  std::unique_ptr<PendingFile> setup;
+  std::unique_ptr<AtomicFile> setup;
   // The seasons the database held before the shift are the ones player_setup.cfg names.
   const PlayerSetupStep step = prepare_player_setup(run.database->folder, run.start_year,
                                                     run.start_year - run.shift, &setup);

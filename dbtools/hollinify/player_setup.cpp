@@ -43,7 +43,7 @@ std::string adjusted_player_setup(std::string_view content, int32_t start_year, 
 }
 
 PlayerSetupStep prepare_player_setup(const std::string& folder, int32_t start_year, int32_t season,
-                                     std::unique_ptr<PendingFile>* pending) {
+                                     std::unique_ptr<AtomicFile>* pending) {
   const std::filesystem::path path =
       file_in_folder(folder, player_setup_name)
           .value_or(std::filesystem::path(folder) / player_setup_name);
@@ -59,7 +59,7 @@ PlayerSetupStep prepare_player_setup(const std::string& folder, int32_t start_ye
     return PlayerSetupStep::failed;
   }
   const std::string text = adjusted_player_setup(content, start_year, season);
-  auto written = std::make_unique<PendingFile>(path);
+  auto written = std::make_unique<AtomicFile>(path);
   if (!written->write(text.data(), text.size()) || !written->finish()) {
     emit_error("Cannot write a new %s\n", path.string().c_str());
     return PlayerSetupStep::failed;

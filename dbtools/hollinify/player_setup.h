@@ -32,4 +32,4 @@ enum class PlayerSetupStep {
 // kept in `pending`; the file itself is replaced only by pending->install(). Reports a missing
 // file with a warning and a failure with an error line.
 PlayerSetupStep prepare_player_setup(const std::string& folder, int32_t start_year, int32_t season,
-                                     std::unique_ptr<PendingFile>* pending);
+                                     std::unique_ptr<AtomicFile>* pending);

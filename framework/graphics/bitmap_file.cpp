@@ -6,7 +6,7 @@
 #include <immintrin.h>
 #endif
 
-#include "framework/support/byte_io.h"
+#include "base/byte_io.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "framework/graphics/font_file.h"
 
-#include "framework/support/byte_io.h"
+#include "base/byte_io.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <new>
 #include <source_location>
 
+#include "base/atomic_file.h"
 #include "framework/graphics/graph.h"
 #include "framework/graphics/graph_report.h"
 #include "framework/graphics/region_file.h"
 #include "framework/platform/surface.h"
-#include "framework/support/replacing_file.h"
 #include "framework/support/windows_paths.h"
 
 namespace {
@@ -77,7 +77,7 @@ int64_t bytes_left(FILE* file) {
   return end - here;
 }
 
-bool write_pixels(ReplacingFile& out, const REGION& region) {
+bool write_pixels(AtomicFile& out, const REGION& region) {
   const std::span<const uint16_t> pixels(region.data.get(), pixel_count(region));
   for (size_t at = 0; at < pixels.size(); at += save_block_pixels) {
     const std::vector<uint8_t> bytes =
@@ -169,13 +169,14 @@ int save_region(const REGION* region, const char* file_name) {
 
   // Written beside the old file and renamed over it at the end, so that a failure halfway leaves
   // the old picture whole.
-  ReplacingFile out(file_name);
-  if (!out.file()) return refuse_save("save_region() : unable to open output file");
+  AtomicFile out(path_for_writing(file_name));
+  if (!out.created()) return refuse_save("save_region() : unable to open output file");
   const RegionHeader header{region->width, region->height, region->data_size, region->format};
   const std::array<uint8_t, region_header_size> header_bytes = encode_region_header(header);
-  if (!out.write(header_bytes.data(), header_bytes.size()))
+  if (!out.write(header_bytes.data(), header_bytes.size()) || !out.flush())
     return refuse_save("save_region() : unable to write header");
-  if (!write_pixels(out, *region)) return refuse_save("save_region() : unable to write data");
+  if (!write_pixels(out, *region) || !out.flush())
+    return refuse_save("save_region() : unable to write data");
   if (!out.commit()) return refuse_save("save_region() : unable to replace output file");
   return 1;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/support/byte_io.h"
+#include "base/byte_io.h"
 
 namespace {
 

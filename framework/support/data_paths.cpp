@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/support/ascii_case.h"
+#include "base/ascii_case.h"
 #include "framework/support/process_state.h"
 #include "framework/support/windows_paths.h"
 

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "framework/support/ascii_case.h"
+#include "base/ascii_case.h"
 #include "framework/support/windows_paths.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #include "framework/support/process_state.h"
 
-#include "framework/support/ascii_case.h"
+#include "base/ascii_case.h"
 
 InputState input_state;
 int system_initialised = 0;

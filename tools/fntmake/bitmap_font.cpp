@@ -11,8 +11,8 @@
 #include <memory>
 #include <utility>
 
-#include "framework/support/replacing_file.h"
-#include "framework/support/windows_1252.h"
+#include "base/atomic_file.h"
+#include "base/windows_1252.h"
 #include "framework/support/windows_paths.h"
 
 namespace {
@@ -272,7 +272,7 @@ bool make_bitmap_font(const std::string& font_path, int pixel_size, FontFile* fo
 bool save_bitmap_font(const std::string& path, const FontFile& font, std::string* error) {
   const std::vector<uint8_t> bytes = write_font_file(font);
   errno = 0;
-  ReplacingFile file(path);
+  AtomicFile file(path_for_writing(path));
   if (file.write(bytes.data(), bytes.size()) && file.commit()) return true;
   const int cause = errno;
   *error = "cannot write " + quoted(path) + (cause ? std::string(": ") + std::strerror(cause) : "");

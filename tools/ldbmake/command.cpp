@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "framework/support/replacing_file.h"
+#include "base/atomic_file.h"
 #include "framework/support/whole_file.h"
 #include "framework/support/windows_paths.h"
 #include "tools/ldbmake/compile.h"
@@ -25,7 +25,7 @@ void print(std::ostream& errors, const Diagnostics& diagnostics, const std::stri
 }
 
 bool write_file(const std::string& path, const void* data, size_t size) {
-  ReplacingFile file(path);
+  AtomicFile file(path_for_writing(path));
   return file.write(data, size) && file.commit();
 }
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "base/ascii_case.h"
 #include "framework/language/languages.h"
-#include "framework/support/ascii_case.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "framework/support/ascii_case.h"
-#include "framework/support/windows_1252.h"
+#include "base/ascii_case.h"
+#include "base/windows_1252.h"
 
 namespace {
 

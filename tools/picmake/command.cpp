@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "framework/support/ascii_case.h"
+#include "base/ascii_case.h"
 #include "tools/picmake/canvas.h"
 #include "tools/picmake/picture_files.h"
 #include "tools/picmake/scenes.h"

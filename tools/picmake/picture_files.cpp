@@ -1,10 +1,11 @@
 #include "tools/picmake/picture_files.h"
 
+#include "base/atomic_file.h"
+#include "base/byte_io.h"
+#include "base/path_resolver.h"
 #include "framework/graphics/bitmap_file.h"
 #include "framework/graphics/pixel_format.h"
 #include "framework/graphics/region_file.h"
-#include "framework/support/byte_io.h"
-#include "framework/support/replacing_file.h"
 
 namespace {
 
@@ -63,6 +64,6 @@ std::vector<uint8_t> bitmap_file_bytes(const Canvas& canvas) {
 }
 
 bool write_picture_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  ReplacingFile file(path);
+  AtomicFile file(path_for_writing(path));
   return file.write(bytes.data(), bytes.size()) && file.commit();
 }

@@ -1,6 +1,6 @@
 #include "framework/platform/null/null_video.h"
 
-#include "framework/support/windows_1252.h"
+#include "base/windows_1252.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "framework/support/windows_1252.h"
+#include "base/windows_1252.h"
 
 namespace platform {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_io.h"
 #include "dbtools/common/database.h"
 #include "dbtools/common/index_file.h"
-#include "dbtools/common/le_bytes.h"
 #include "tests/common/test_environment.h"
 #include "tests/dbtools/common/output_capture.h"
 

@@ -182,7 +182,7 @@ TEST(PlayerSetup, ReplacesEachYearOnceScanningForward) {
 TEST(PlayerSetup, ThePreparedFileReplacesTheOldOneOnlyWhenInstalled) {
   ScratchFolder scratch;
   fs::create_directory("db");
-  std::unique_ptr<PendingFile> pending;
+  std::unique_ptr<AtomicFile> pending;
   dbtest::Console console = console_of([&] {
     EXPECT_EQ(prepare_player_setup("db", 2010, 2001, &pending), PlayerSetupStep::missing);
   });

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/support/byte_io.h"
+#include "base/byte_io.h"
 
 struct Rgb {
   uint8_t red = 0;

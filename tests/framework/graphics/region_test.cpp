@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_io.h"
 #include "framework/graphics/pixel_format.h"
 #include "framework/graphics/region.h"
-#include "framework/support/byte_io.h"
 #include "tests/framework/graphics/graphics_fixture.h"
 #include "tests/framework/graphics/resource_limits.h"
 

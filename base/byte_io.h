@@ -1,13 +1,43 @@
 #pragma once
-// Little-endian fields in a byte block: the readers and writers of every file format of the
-// framework go through these, never through a structure laid over the bytes.
+// Little-endian fields in a block of bytes. Every file format of the kit is read and written
+// through these, never through a structure laid over the bytes.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
+
+// Fields at a known place in a block whose size the caller has checked.
+inline uint16_t get_le_u16(const uint8_t* bytes) {
+  return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+}
+inline uint32_t get_le_u32(const uint8_t* bytes) {
+  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+         uint32_t{bytes[3]} << 24;
+}
+inline int16_t get_le_i16(const uint8_t* bytes) {
+  return static_cast<int16_t>(get_le_u16(bytes));
+}
+inline int32_t get_le_i32(const uint8_t* bytes) {
+  return static_cast<int32_t>(get_le_u32(bytes));
+}
+
+inline void put_le_u16(uint8_t* bytes, uint16_t value) {
+  bytes[0] = static_cast<uint8_t>(value);
+  bytes[1] = static_cast<uint8_t>(value >> 8);
+}
+inline void put_le_u32(uint8_t* bytes, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+inline void put_le_i16(uint8_t* bytes, int16_t value) {
+  put_le_u16(bytes, static_cast<uint16_t>(value));
+}
+inline void put_le_i32(uint8_t* bytes, int32_t value) {
+  put_le_u32(bytes, static_cast<uint32_t>(value));
+}
 
 // Reads fields in order from a block. A read past the end gives 0 and marks the reader failed;
 // every later read fails too, so a caller may read a whole header and check once.
@@ -23,8 +53,7 @@ class ByteReader {
   // Fills `out` with the next bytes.
   void copy(std::span<uint8_t> out) {
     if (!ok_ || out.size() > remaining()) return fail();
-    std::copy(bytes_.begin() + static_cast<std::ptrdiff_t>(position_),
-              bytes_.begin() + static_cast<std::ptrdiff_t>(position_ + out.size()), out.begin());
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), out.size(), out.begin());
     position_ += out.size();
   }
   // Moves on by `count` bytes without reading them.

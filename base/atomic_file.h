@@ -1,0 +1,85 @@
+#pragma once
+// Replacing a player's file safely. Everything is written to a temporary file in the target's
+// folder, pushed to the disk, given the permissions of the file it replaces, and renamed over the
+// target only once complete; the folder is then pushed to the disk too. An interrupted or failed
+// write leaves the old file as it was.
+//
+// Temporary names are short (".OWNER-xxxxxxxx.tmp"), so a target whose own name is as long as the
+// file system allows can still be replaced. A temporary is locked while it is written; one that
+// is unlocked and older than a minute was left by an interrupted run of its owner, and the
+// owner's next write into that folder removes it.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Names the program that owns the temporaries this process makes ("plateshop", "hollinify"...):
+// letters, digits and '_' of `program`, at most 12. Call once at start; "kit" until then.
+void set_temporary_owner(std::string_view program);
+
+// Removes the temporaries of this process's owner that an interrupted run left in `folder`.
+// Returns how many were removed.
+int remove_stale_temporaries(const std::filesystem::path& folder);
+
+class AtomicFile {
+ public:
+  // The step at which writing failed.
+  enum class Step { none, create, write, finish, install };
+
+  // Creates a temporary file beside `target` (the name is used as given: resolve case first).
+  explicit AtomicFile(std::filesystem::path target);
+  // Removes the temporary unless it was installed.
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Whether the temporary file could be made at all.
+  bool created() const { return created_; }
+  // False once any step has failed.
+  bool ok() const { return failed_step_ == Step::none; }
+  const std::filesystem::path& target() const { return target_; }
+  // Bytes written so far.
+  int64_t length() const { return length_; }
+
+  // Appends bytes; false (and the file failed) when they did not all arrive.
+  bool write(const void* data, std::size_t size);
+  bool write(std::span<const uint8_t> bytes) { return write(bytes.data(), bytes.size()); }
+  // Hands what is buffered to the system now, so that a caller learns which part did not fit.
+  bool flush();
+  // Writes what is buffered, pushes it to the disk and closes the temporary file.
+  bool finish();
+  // Renames the finished temporary over the target; the old file stays whole until then.
+  bool install();
+  // finish() and install().
+  bool commit() { return finish() && install(); }
+
+  Step failed_step() const { return failed_step_; }
+  // The system's error number of the failure, 0 when there was none.
+  int error_number() const { return error_number_; }
+  // What went wrong, as a phrase: "cannot create a temporary file beside it (Permission denied)".
+  std::string failure() const;
+
+ private:
+  bool fail(Step step, int error_number);
+  void discard();
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  int fd_ = -1;
+  std::vector<uint8_t> buffer_;
+  int64_t length_ = 0;
+  bool created_ = false;
+  bool finished_ = false;
+  bool installed_ = false;
+  Step failed_step_ = Step::none;
+  int error_number_ = 0;
+};
+
+// Writes `bytes` as the whole of `target` through an AtomicFile. On failure, `failure` (when
+// given) receives its phrase.
+bool write_file_atomically(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                           std::string* failure = nullptr);

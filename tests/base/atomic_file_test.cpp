@@ -1,0 +1,130 @@
+#include "base/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/common/test_environment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::names_in;
+using testing_support::read_file;
+using testing_support::ScratchFolder;
+using testing_support::write_file;
+
+std::span<const uint8_t> bytes_of(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// A temporary as an interrupted run of `owner` would leave it, written `age` ago.
+fs::path leave_temporary(const std::string& owner, const std::string& digits,
+                         std::chrono::seconds age) {
+  const fs::path path = "." + owner + "-" + digits + ".tmp";
+  write_file(path, "half a picture");
+  fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+  return path;
+}
+
+class AtomicFileTest : public testing::Test {
+ protected:
+  void SetUp() override { set_temporary_owner("tester"); }
+  void TearDown() override { set_temporary_owner("kit"); }
+  ScratchFolder scratch_;
+};
+
+TEST_F(AtomicFileTest, ReplacesTheWholeFileKeepingItsPermissions) {
+  write_file("picture.rgn", "old picture");
+  ::chmod("picture.rgn", 0640);
+  ASSERT_TRUE(write_file_atomically("picture.rgn", bytes_of("new")));
+  EXPECT_EQ(read_file("picture.rgn"), "new");
+  struct stat status {};
+  ASSERT_EQ(::stat("picture.rgn", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(names_in("."), std::vector<std::string>{"picture.rgn"});
+}
+
+TEST_F(AtomicFileTest, AnUnfinishedWriteLeavesTheOldFileAndNoTemporary) {
+  write_file("index.dat", "old index");
+  {
+    AtomicFile file("index.dat");
+    ASSERT_TRUE(file.created());
+    ASSERT_TRUE(file.write(bytes_of("new index, but the run ends here")));
+    ASSERT_TRUE(file.finish());
+  }
+  EXPECT_EQ(read_file("index.dat"), "old index");
+  EXPECT_EQ(names_in("."), std::vector<std::string>{"index.dat"});
+}
+
+TEST_F(AtomicFileTest, LargeWritesArriveWholeAndInOrder) {
+  std::string expected;
+  AtomicFile file("table.dat");
+  for (int piece = 0; piece < 40; ++piece) {
+    // Pieces below and above the buffer's size.
+    const std::string text(static_cast<size_t>(piece % 2 ? 300000 : 1000),
+                           static_cast<char>('a' + piece % 26));
+    ASSERT_TRUE(file.write(bytes_of(text)));
+    expected += text;
+  }
+  EXPECT_EQ(file.length(), static_cast<int64_t>(expected.size()));
+  ASSERT_TRUE(file.commit());
+  EXPECT_EQ(read_file("table.dat"), expected);
+}
+
+TEST_F(AtomicFileTest, ATargetNamedAsLongAsTheFileSystemAllowsCanBeReplaced) {
+  const std::string name = std::string(251, 'p') + ".RGN";
+  write_file(name, "old");
+  ASSERT_TRUE(write_file_atomically(name, bytes_of("new")));
+  EXPECT_EQ(read_file(name), "new");
+}
+
+TEST_F(AtomicFileTest, AFailureSaysWhichStepFailedAndWhy) {
+  AtomicFile file(fs::path("no such folder") / "picture.rgn");
+  EXPECT_FALSE(file.created());
+  EXPECT_FALSE(file.write(bytes_of("x")));
+  EXPECT_FALSE(file.commit());
+  EXPECT_EQ(file.failed_step(), AtomicFile::Step::create);
+  EXPECT_EQ(file.failure(), "cannot create a temporary file beside it (No such file or directory)");
+  EXPECT_FALSE(fs::exists("no such folder"));
+}
+
+TEST_F(AtomicFileTest, TheNextWriteRemovesOnlyItsOwnAbandonedTemporaries) {
+  fs::create_directory("db");
+  fs::current_path("db");
+  const fs::path abandoned = leave_temporary("tester", "0123abcd", std::chrono::hours(1));
+  const fs::path just_made = leave_temporary("tester", "4567abcd", std::chrono::seconds(0));
+  const fs::path other_program = leave_temporary("plateshop", "89abcdef", std::chrono::hours(1));
+  const fs::path locked = leave_temporary("tester", "00000000", std::chrono::hours(1));
+  const fs::path lookalike = leave_temporary("tester", "notours!", std::chrono::hours(1));
+  const int held = ::open(locked.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);  // a run that is still writing it
+
+  ASSERT_TRUE(write_file_atomically("index.dat", bytes_of("index")));
+  ::close(held);
+
+  EXPECT_FALSE(fs::exists(abandoned));
+  for (const fs::path& kept : {just_made, other_program, locked, lookalike})
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+  fs::current_path("..");
+}
+
+TEST_F(AtomicFileTest, OwnerNamesAreShortAndSafe) {
+  set_temporary_owner("../evil name that is far too long");
+  AtomicFile file("x.dat");
+  ASSERT_TRUE(file.created());
+  std::vector<std::string> names = names_in(".");
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].size(), std::string(".evilnamethat-01234567.tmp").size()) << names[0];
+  EXPECT_EQ(names[0].find('/'), std::string::npos);
+}
+
+}  // namespace
