@@ -1,13 +1,11 @@
 #include "framework/graphics/callbacks.h"
 
-namespace {
-GraphicsCallbacks installed;
-}  // namespace
+#include "framework/graphics/graphics_context.h"
 
 void set_graphics_callbacks(const GraphicsCallbacks& callbacks) {
-  installed = callbacks;
+  graphics_context().callbacks = callbacks;
 }
 
 const GraphicsCallbacks& graphics_callbacks() {
-  return installed;
+  return graphics_context().callbacks;
 }

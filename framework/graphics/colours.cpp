@@ -2,18 +2,6 @@
 
 #include "framework/graphics/pixel_format.h"
 
-uint16_t colour_black;
-uint16_t colour_grey;
-uint16_t colour_light_grey;
-uint16_t colour_red;
-uint16_t colour_dark_red;
-uint16_t colour_orange;
-uint16_t colour_yellow;
-uint16_t colour_green;
-uint16_t colour_cyan;
-uint16_t colour_pale_cyan;
-uint16_t colour_navy;
-
 void compute_named_colours() {
   colour_black = make_colour(0, 0, 0);
   colour_grey = make_colour(128, 128, 128);

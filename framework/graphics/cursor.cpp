@@ -1,15 +1,9 @@
 #include "framework/graphics/cursor.h"
 
+#include "framework/graphics/graphics_context.h"
 #include "framework/platform/video.h"
 
-int current_cursor_kind = -1;
-int cursor_protection = 0;
-
 namespace {
-
-// Shapes by kind; 0 where none is loaded.
-platform::PointerHandle shapes[3] = {0, 0, 0};
-platform::PointerHandle pointer_at_start = 0;
 
 platform::PointerHandle load_or(int resource, platform::SystemPointer stand_in) {
   platform::Video& video = platform::video();
@@ -18,25 +12,26 @@ platform::PointerHandle load_or(int resource, platform::SystemPointer stand_in) 
 }
 
 platform::PointerHandle shape_of(int kind) {
-  return kind >= 0 && kind <= 2 ? shapes[kind] : 0;
+  return kind >= 0 && kind <= 2 ? graphics_context().pointer_shapes[kind] : 0;
 }
 
 }  // namespace
 
 void load_cursor_shapes() {
-  pointer_at_start = platform::video().current_pointer();
-  shapes[cursor_busy] = load_or(platform::pointer_resource_busy, platform::SystemPointer::wait);
-  shapes[cursor_normal] =
+  graphics_context().pointer_at_start = platform::video().current_pointer();
+  graphics_context().pointer_shapes[cursor_busy] =
+      load_or(platform::pointer_resource_busy, platform::SystemPointer::wait);
+  graphics_context().pointer_shapes[cursor_normal] =
       load_or(platform::pointer_resource_normal, platform::SystemPointer::arrow);
-  shapes[cursor_pointing] =
+  graphics_context().pointer_shapes[cursor_pointing] =
       load_or(platform::pointer_resource_pointing, platform::SystemPointer::arrow);
   current_cursor_kind = -1;
 }
 
 void release_cursor_shapes() {
   platform::Video& video = platform::video();
-  video.set_pointer(pointer_at_start);
-  for (platform::PointerHandle& shape : shapes) {
+  video.set_pointer(graphics_context().pointer_at_start);
+  for (platform::PointerHandle& shape : graphics_context().pointer_shapes) {
     if (shape) video.destroy_pointer(shape);
     shape = 0;
   }

@@ -5,9 +5,9 @@
 enum CursorKind { cursor_normal = 0, cursor_busy = 1, cursor_pointing = 2 };
 
 // The kind last set, -1 before any.
-extern int current_cursor_kind;
+extern int& current_cursor_kind;
 // When 1, blit_to_front hides the pointer while it copies a rectangle near it.
-extern int cursor_protection;
+extern int& cursor_protection;
 
 void set_cursor(int kind);
 // Puts the current kind's shape back if the system shows another one.

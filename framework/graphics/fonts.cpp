@@ -9,14 +9,12 @@
 
 #include "framework/graphics/graph.h"
 #include "framework/graphics/graph_report.h"
+#include "framework/graphics/graphics_context.h"
 #include "framework/graphics/outline_fonts.h"
 #include "framework/support/data_paths.h"
 #include "framework/support/whole_file.h"
 
 namespace {
-
-std::array<FontFile, font_slot_count> slots;
-int font_mode_in_use = 0;
 
 constexpr const char* font_files[font_slot_count] = {
     nullptr,        "arial_narrow_10.fnt", "arial_narrow_11.fnt",    "arial_14.fnt",
@@ -62,12 +60,12 @@ int gap_between(const FontFile& font, uint8_t previous, uint8_t code) {
 }  // namespace
 
 const FontFile* font_in_slot(int16_t font) {
-  return font >= 0 && font < font_slot_count ? &slots[font] : nullptr;
+  return font >= 0 && font < font_slot_count ? &graphics_context().fonts[font] : nullptr;
 }
 
 int initialise_fonts(int font_mode) {
   if (graphics_not_ready) return 0;
-  font_mode_in_use = font_mode;
+  graphics_context().font_mode = font_mode;
   if (!load_outline_fonts()) return 0;
   for (int16_t font = 1; font < font_slot_count; ++font) {
     if (!load_font(font, make_path("BF_DATA", font_files[font]))) {
@@ -92,7 +90,7 @@ int load_font(int16_t font, const char* file_name) {
     graph_report(std::string("load_font() : unable to open file '") + file_name + "' for input");
     return 0;
   }
-  FontFile& slot = slots[font];
+  FontFile& slot = graphics_context().fonts[font];
   const FontFault fault = read_font_file(bytes, &slot);
   if (fault != FontFault::none) {
     slot = FontFile{};
@@ -104,7 +102,7 @@ int load_font(int16_t font, const char* file_name) {
 }
 
 void free_fonts() {
-  for (FontFile& slot : slots) slot = FontFile{};
+  for (FontFile& slot : graphics_context().fonts) slot = FontFile{};
 }
 
 int get_character_space(int16_t font, const char* text, int index) {

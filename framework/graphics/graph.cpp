@@ -6,14 +6,10 @@
 #include "framework/graphics/cursor.h"
 #include "framework/graphics/fonts.h"
 #include "framework/graphics/graph_report.h"
+#include "framework/graphics/graphics_context.h"
 #include "framework/graphics/message_box.h"
 #include "framework/graphics/pixel_format.h"
 #include "framework/platform/video.h"
-
-int graphics_not_ready = 0;
-int screen_width = 0;
-int screen_height = 0;
-int front_updated = 0;
 
 namespace {
 
@@ -26,23 +22,7 @@ constexpr const char* windowed_failure =
     "installed correctly and that your desktop is in at least 800 x 600 pixel resolution and is "
     "in 16 bit colour";
 
-struct GraphicsState {
-  platform::WindowProcedure procedure = nullptr;
-  platform::Surface* front = nullptr;  // owned by the video device
-  std::unique_ptr<platform::MemorySurface> back_memory;
-  platform::Surface* back = nullptr;  // back_memory, or front without one
-  bool clipper = false;
-  int surface_flags = 0;
-  int full_screen = 0;
-  // Window metrics: decorations and desktop.
-  int frame_width = 0;
-  int frame_height = 0;
-  int caption_height = 0;  // title bar plus frame
-  int desktop_width = 0;
-  int desktop_height = 0;
-};
-
-GraphicsState state;
+GraphicsContext& state = graphics_context();
 
 // Start-up failures show the box for the mode, then report.
 int fail_start(const char* report, bool full_screen) {

@@ -19,11 +19,11 @@ constexpr int surface_flag_back_surface = 2;
 
 // 1 while start-up runs and after it failed: every operation then returns its failure value at
 // once and reports nothing.
-extern int graphics_not_ready;
-extern int screen_width;
-extern int screen_height;
+extern int& graphics_not_ready;
+extern int& screen_width;
+extern int& screen_height;
 // Set by every successful blit_to_front; the message box clears it to learn of other drawing.
-extern int front_updated;
+extern int& front_updated;
 
 // The procedure that receives the main window's messages; set before initialise_graphics.
 void set_main_window_procedure(platform::WindowProcedure procedure);

@@ -8,6 +8,7 @@
 #include "framework/graphics/draw.h"
 #include "framework/graphics/fonts.h"
 #include "framework/graphics/graph.h"
+#include "framework/graphics/graphics_context.h"
 #include "framework/graphics/region.h"
 #include "framework/graphics/text.h"
 #include "framework/language/language.h"
@@ -23,8 +24,6 @@ constexpr int button_top = 318;
 constexpr int button_bottom = 342;
 constexpr int button_width = 75;
 constexpr int idle_wait_milliseconds = 10;
-
-bool box_open = false;
 
 struct Button {
   int x1 = 0;
@@ -145,8 +144,8 @@ void message_box(const char* title, const char* text, int with_quit_button) {
     video.message_box(title, text);
     return;
   }
-  if (box_open) return;
-  box_open = true;
+  if (graphics_context().message_box_open) return;
+  graphics_context().message_box_open = true;
   const int kind_before = current_cursor_kind;
   Box box = lay_out(title ? title : "", text ? text : "", with_quit_button);
   // If the capture fails the box still shows; closing then reports the missing region and the
@@ -158,5 +157,5 @@ void message_box(const char* title, const char* text, int with_quit_button) {
   restore_region(box.x1, box_first_row, saved);
   blit_to_front(box.x1, box_first_row, box.x2, box_last_row);
   free_region(saved);
-  box_open = false;
+  graphics_context().message_box_open = false;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/graphics/graph_report.h"
+#include "framework/graphics/graphics_context.h"
 #include "framework/support/data_paths.h"
 #include "framework/support/whole_file.h"
 
@@ -26,11 +27,13 @@ constexpr OutlineFontFile outline_font_files[] = {
     {"large.t2k", "large"},
 };
 
+}  // namespace
+
 // The rasterizer and the fonts it accepted. A face reads from its file's bytes for as long as
-// it lives, so both are kept together, to the end of the process.
-class OutlineFonts {
+// it lives, so both are kept together, until the graphics context goes.
+class OutlineFontSet {
  public:
-  ~OutlineFonts() { release(); }
+  ~OutlineFontSet() { release(); }
 
   bool load(const std::vector<uint8_t>& bytes) {
     if (!library_ && FT_Init_FreeType(&library_) != 0) return false;
@@ -60,12 +63,15 @@ class OutlineFonts {
   std::vector<std::vector<uint8_t>> files_;
 };
 
-OutlineFonts outline_fonts;
-
-}  // namespace
+void OutlineFontSetRelease::operator()(OutlineFontSet* fonts) const {
+  delete fonts;
+}
 
 bool load_outline_fonts() {
-  outline_fonts.release();  // a second start-up loads them afresh
+  // A second start-up loads them afresh.
+  auto& kept = graphics_context().outline_fonts;
+  kept.reset(new OutlineFontSet);
+  OutlineFontSet& outline_fonts = *kept;
   for (const OutlineFontFile& font : outline_font_files) {
     std::vector<uint8_t> bytes;
     if (!read_whole_file(make_path("BF_DATA", font.file_name), &bytes) ||

@@ -2,8 +2,6 @@
 
 #include "framework/graphics/graph.h"
 
-PixelFormat screen_format = format_565;
-
 namespace {
 // The field scaled to 8 bits with its bits at the top, so that the low bits a 5- or 6-bit field
 // cannot hold read as 0: dividing by the field's range (mask plus its lowest bit) does that for

@@ -21,7 +21,7 @@ constexpr PixelFormat format_565{32, pixel_format_rgb_flag, 0, 16, 0xF800, 0x07E
 constexpr PixelFormat format_555{32, pixel_format_rgb_flag, 0, 16, 0x7C00, 0x03E0, 0x001F, 0};
 
 // The screen's format, known once the graphics are up.
-extern PixelFormat screen_format;
+extern PixelFormat& screen_format;
 
 inline bool is_565(const PixelFormat& format) {
   return format.green_mask == 0x07E0;

@@ -219,6 +219,11 @@ void shutdown_language() {
   state.current = -1;
 }
 
+void reset_language_system() {
+  state = LanguageState{};
+  callbacks = LanguageCallbacks{};
+}
+
 int get_language() {
   return state.current;
 }

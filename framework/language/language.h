@@ -23,6 +23,9 @@ int load_language(int language, int show_progress);
 // Drops the loaded texts; no language is current afterwards.
 void shutdown_language();
 
+// Forgets everything: the database, the loaded texts, the hooks (tests start each run afresh).
+void reset_language_system();
+
 // The current language, -1 when none is loaded.
 int get_language();
 

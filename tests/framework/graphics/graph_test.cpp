@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "framework/graphics/callbacks.h"
 #include "framework/graphics/colours.h"
+#include "framework/graphics/fonts.h"
 #include "framework/graphics/pixel_format.h"
+#include "framework/language/language.h"
 #include "tests/framework/graphics/graphics_fixture.h"
 
 namespace {
@@ -123,6 +126,32 @@ TEST_P(StartTest, EveryFailingStepShowsTheModeBoxReportsAndLeavesTheLayerInert) 
     EXPECT_EQ(make_colour(255, 255, 255), 0);
     EXPECT_EQ(log().size(), 1u);
   }
+}
+
+TEST_P(StartTest, ResettingTheContextLeavesNothingOfTheRunBehind) {
+  ASSERT_EQ(start(), 1);
+  ASSERT_EQ(initialise_fonts(0), 1);
+  set_cursor_protection(1);
+  set_graphics_callbacks({.process_messages = [] {}});
+  select_language_without_texts(2);
+  ASSERT_GT(get_font_height(3), 0);
+
+  reset_graphics_context();
+
+  EXPECT_EQ(screen_width, 0);
+  EXPECT_EQ(screen_height, 0);
+  EXPECT_EQ(colour_yellow, 0);
+  EXPECT_EQ(get_font_height(3), 0);
+  EXPECT_EQ(current_cursor_kind, -1);
+  EXPECT_EQ(cursor_protection, 0);
+  EXPECT_EQ(graphics_back_surface(), nullptr);
+  EXPECT_EQ(graphics_callbacks().process_messages, nullptr);
+  EXPECT_EQ(get_language(), -1);
+  EXPECT_FALSE(video_->has_window());
+  // And it starts again as the first time.
+  ASSERT_EQ(start(), 1);
+  EXPECT_EQ(screen_width, 1280);
+  EXPECT_NE(colour_yellow, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, StartTest, testing::Values(Layout::rgb565, Layout::rgb555),

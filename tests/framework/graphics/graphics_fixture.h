@@ -11,6 +11,7 @@
 
 #include "framework/graphics/cursor.h"
 #include "framework/graphics/graph.h"
+#include "framework/graphics/graphics_context.h"
 #include "framework/platform/null/null_video.h"
 #include "framework/platform/video.h"
 #include "framework/support/message_log.h"
@@ -34,25 +35,19 @@ class GraphicsTest : public testing::TestWithParam<Layout> {
     start_over();
   }
 
-  void TearDown() override {
-    close_graphics();
-    reset_graphics_state();
-  }
+  void TearDown() override { reset_graphics_state(); }
 
   // A new run: fresh null back end, graphics not started, the next report begins a new log.
   void start_over() {
     auto video = std::make_unique<platform::NullVideo>();
     video_ = video.get();
     platform::install_video(std::move(video));  // before anything asks for a back end
-    close_graphics();
     reset_graphics_state();
     restart_message_log();
   }
 
   static void reset_graphics_state() {
-    graphics_not_ready = 0;
-    front_updated = 0;
-    cursor_protection = 0;
+    reset_graphics_context();
     input_state = {};
   }
 
