@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "exepatcher/patch_engine.h"
-#include "exepatcher/patch_file_io.h"
+#include "exepatcher/executable_file.h"
 
 namespace exepatcher {
 

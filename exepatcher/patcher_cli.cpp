@@ -197,7 +197,12 @@ int run_flow(const CliRequest& request, PatcherState& state, const ReleaseSets& 
              std::ostream& out, std::ostream& err) {
   PrintingUi ui(out, err);
   PatcherDialog dialog(state, sets, ui, nullptr);
-  MemoryControls controls;
+  auto held = patcher_controls(state.executable_path);
+  if (!held) {
+    err << "Error: the dialog's controls cannot be built\n";
+    return kExitFailed;
+  }
+  ControlStore& controls = *held;
   dialog.on_init(controls);
   preset_controls(request, dialog, controls);
   bool done = false;
@@ -324,7 +329,7 @@ int run_command(const CliRequest& request, const fs::path& program_folder, const
   return run_flow(request, state, sets, out, err);
 }
 
-std::string describe_controls(const PatcherDialog& dialog, const MemoryControls& controls,
+std::string describe_controls(const PatcherDialog& dialog, const ControlStore& controls,
                               const PatcherState& state) {
   std::ostringstream text;
   const int idle = controls.combo_selection(kIdIdle);
@@ -334,10 +339,9 @@ std::string describe_controls(const PatcherDialog& dialog, const MemoryControls&
        << "Game start year: " << controls.up_down_position(kIdStartYearUpDown) << "\n"
        << "Disable unprotected contracts: " << on_off(controls.checked(kIdUnprotectedContracts))
        << "\n"
-       << "Game speed: " << controls.combo_selected_text(kIdSpeed) << "\n"
+       << "Game speed: " << controls.text(kIdSpeed) << "\n"
        << "Enable harder AI tactics: " << on_off(controls.checked(kIdHarderAi)) << "\n"
-       << "Idle sensitivity: "
-       << (idle < 0 ? "(not listed)" : controls.combo_selected_text(kIdIdle)) << "\n"
+       << "Idle sensitivity: " << (idle < 0 ? "(not listed)" : controls.text(kIdIdle)) << "\n"
        << "Enable coloured attributes: " << on_off(controls.checked(kIdColouredAttributes)) << "\n"
        << "Hide non-public bids: " << on_off(controls.checked(kIdHideBids)) << "\n"
        << "Window: "

@@ -69,7 +69,7 @@ int run_command(const CliRequest& request, const std::filesystem::path& program_
                 const std::filesystem::path& prefix, std::ostream& out, std::ostream& err);
 
 // The dialog's state, one line per control, as detect prints it.
-std::string describe_controls(const PatcherDialog& dialog, const MemoryControls& controls,
+std::string describe_controls(const PatcherDialog& dialog, const ControlStore& controls,
                               const PatcherState& state);
 
 }  // namespace exepatcher

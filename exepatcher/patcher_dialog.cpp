@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -70,11 +69,12 @@ bool add_buttons(DialogTemplateBuilder& dialog) {
 // True when the file can be opened for reading, and for writing too when `write` is set.
 bool can_open(const std::string& path, bool write) {
   if (path.empty()) return false;
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) return false;
-  const auto mode = std::ios::binary | std::ios::in | (write ? std::ios::out : std::ios::in);
-  std::fstream file(path, mode);
-  return file.is_open();
+  try {
+    check_can_open(path, write ? FileAccess::kReadWrite : FileAccess::kRead);
+    return true;
+  } catch (const PatchError&) {
+    return false;
+  }
 }
 
 // Loads the executable when it can be opened as asked; none otherwise.
@@ -84,16 +84,6 @@ std::optional<Executable> open_executable(const std::string& path, bool write) {
     return Executable::load(path);
   } catch (const PatchError&) {
     return std::nullopt;
-  }
-}
-
-// True when every set and fixed location lies inside the executable.
-bool fits(const Executable& exe, const ReleaseSets& sets) {
-  try {
-    check_fits(exe, sets);
-    return true;
-  } catch (const PatchError&) {
-    return false;
   }
 }
 
@@ -334,107 +324,10 @@ bool PatcherDialog::patch_editor(int year) {
   return false;
 }
 
-std::string MemoryControls::text(std::uint16_t id) const {
-  const auto found = texts_.find(id);
-  return found == texts_.end() ? std::string() : found->second;
-}
-
-void MemoryControls::set_text(std::uint16_t id, std::string_view text) {
-  texts_[id] = std::string(text);
-}
-
-bool MemoryControls::checked(std::uint16_t id) const {
-  const auto found = checks_.find(id);
-  return found != checks_.end() && found->second;
-}
-
-void MemoryControls::set_checked(std::uint16_t id, bool checked) {
-  checks_[id] = checked;
-}
-
-int MemoryControls::insert_combo_entry(std::uint16_t id, int index, std::string_view text) {
-  auto& entries = combos_[id];
-  if (index < 0 || index > static_cast<int>(entries.size()))
-    index = static_cast<int>(entries.size());
-  entries.insert(entries.begin() + index, std::string(text));
-  if (auto selected = selections_.find(id);
-      selected != selections_.end() && selected->second >= index)
-    ++selected->second;
-  return index;
-}
-
-int MemoryControls::combo_entry_count(std::uint16_t id) const {
-  const auto found = combos_.find(id);
-  return found == combos_.end() ? 0 : static_cast<int>(found->second.size());
-}
-
-int MemoryControls::combo_selection(std::uint16_t id) const {
-  const auto found = selections_.find(id);
-  return found == selections_.end() ? -1 : found->second;
-}
-
-void MemoryControls::set_combo_selection(std::uint16_t id, int index) {
-  if (index < 0 || index >= combo_entry_count(id)) {
-    selections_.erase(id);
-    return;
-  }
-  selections_[id] = index;
-}
-
-void MemoryControls::set_up_down_range(std::uint16_t id, int lower, int upper) {
-  auto& up_down = up_downs_[id];
-  up_down.lower = lower;
-  up_down.upper = upper;
-  set_up_down_position(id, up_down.position);
-}
-
-void MemoryControls::set_up_down_buddy(std::uint16_t id, std::uint16_t buddy_id) {
-  up_downs_[id].buddy = buddy_id;
-  set_up_down_position(id, up_downs_[id].position);
-}
-
-int MemoryControls::up_down_position(std::uint16_t id) const {
-  const auto found = up_downs_.find(id);
-  return found == up_downs_.end() ? 0 : found->second.position;
-}
-
-void MemoryControls::set_up_down_position(std::uint16_t id, int position) {
-  auto& up_down = up_downs_[id];
-  up_down.position = std::clamp(position, up_down.lower, up_down.upper);
-  if (up_down.buddy) texts_[*up_down.buddy] = std::to_string(up_down.position);
-}
-
-void MemoryControls::enable(std::uint16_t id, bool enabled) {
-  disabled_[id] = !enabled;
-}
-
-bool MemoryControls::enabled(std::uint16_t id) const {
-  const auto found = disabled_.find(id);
-  return found == disabled_.end() || !found->second;
-}
-
-void MemoryControls::set_bold(std::uint16_t id, bool bold) {
-  bold_[id] = bold;
-}
-
-bool MemoryControls::bold(std::uint16_t id) const {
-  const auto found = bold_.find(id);
-  return found != bold_.end() && found->second;
-}
-
-void MemoryControls::end_dialog(int result) {
-  if (!result_) result_ = result;
-}
-
-std::string MemoryControls::combo_entry(std::uint16_t id, int index) const {
-  const auto found = combos_.find(id);
-  if (found == combos_.end() || index < 0 || index >= static_cast<int>(found->second.size()))
-    return {};
-  return found->second[index];
-}
-
-std::string MemoryControls::combo_selected_text(std::uint16_t id) const {
-  return combo_entry(id, combo_selection(id));
+std::optional<ControlStore> patcher_controls(const std::string& executable_path) {
+  const auto dialog_template = build_patcher_template(executable_path);
+  if (!dialog_template) return std::nullopt;
+  return ControlStore(dialog_template->view());
 }
 
 std::optional<std::string> prompt_for_executable(std::istream& in, std::ostream& out) {

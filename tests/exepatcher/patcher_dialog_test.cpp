@@ -73,7 +73,7 @@ struct DialogRun {
                          if (!picks.empty()) picks.erase(picks.begin());
                          return next;
                        }};
-  MemoryControls controls;
+  ControlStore controls = *patcher_controls(install.exe.string());
 
   explicit DialogRun(bool with_editor = true) {
     state.executable_path = install.exe.string();
@@ -98,8 +98,8 @@ TEST(PatcherDialogInit, CombosRangeAndDefaults) {
   EXPECT_EQ(windows, (std::vector<std::string>{"800 x 600", "1280 x 800"}));
   EXPECT_EQ(c.up_down_position(kIdStartYearUpDown), 2010);
   EXPECT_EQ(c.text(kIdStartYearEdit), "2010");
-  EXPECT_EQ(c.combo_selected_text(kIdSpeed), "x4");
-  EXPECT_EQ(c.combo_selected_text(kIdIdle), "desktop");
+  EXPECT_EQ(c.text(kIdSpeed), "x4");
+  EXPECT_EQ(c.text(kIdIdle), "desktop");
   EXPECT_EQ(c.combo_selection(kIdWindow), 0);
   const std::pair<std::uint16_t, bool> boxes[] = {{kIdUnprotectedContracts, true},
                                                   {kIdHarderAi, false},
@@ -295,8 +295,8 @@ TEST(PatcherDialogDetect, UnpatchedReleaseShowsItsOwnState) {
   EXPECT_TRUE(run.ui.shown.empty());
   EXPECT_FALSE(c.ended());
   EXPECT_EQ(c.up_down_position(kIdStartYearUpDown), 2001);
-  EXPECT_EQ(c.combo_selected_text(kIdSpeed), "default");
-  EXPECT_EQ(c.combo_selected_text(kIdIdle), "off");
+  EXPECT_EQ(c.text(kIdSpeed), "default");
+  EXPECT_EQ(c.text(kIdIdle), "off");
   for (auto id :
        {kIdHarderAi, kIdColouredAttributes, kIdHideBids, kIdUnprotectedContracts, kIdEditorYear})
     EXPECT_FALSE(c.checked(id)) << id;
@@ -318,8 +318,8 @@ TEST(PatcherDialogDetect, ReadsBackWhatOkWrote) {
   EXPECT_TRUE(c.checked(kIdHarderAi));
   EXPECT_FALSE(c.checked(kIdHideBids));
   EXPECT_TRUE(c.checked(kIdColouredAttributes));
-  EXPECT_EQ(c.combo_selected_text(kIdSpeed), "x0.5");
-  EXPECT_EQ(c.combo_selected_text(kIdIdle), "laptop");
+  EXPECT_EQ(c.text(kIdSpeed), "x0.5");
+  EXPECT_EQ(c.text(kIdIdle), "laptop");
   EXPECT_EQ(c.up_down_position(kIdStartYearUpDown), 2014);
 }
 
@@ -431,7 +431,7 @@ TEST(PatcherDialogBrowse, NewPathAndDefaultsAgain) {
   EXPECT_EQ(run.state.executable_path, other);
   EXPECT_EQ(run.controls.text(kIdPathLabel), shorten_path(other));
   EXPECT_EQ(run.controls.up_down_position(kIdStartYearUpDown), 2010);
-  EXPECT_EQ(run.controls.combo_selected_text(kIdSpeed), "x4");
+  EXPECT_EQ(run.controls.text(kIdSpeed), "x4");
   EXPECT_TRUE(run.controls.checked(kIdHideBids));
 }
 
