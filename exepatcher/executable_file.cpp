@@ -66,13 +66,14 @@ mode_t mode_for(const fs::path& path) {
 
 }  // namespace
 
-void check_can_open(const fs::path& path, FileAccess access) {
-  require_regular_file(path, "a file");
+std::optional<std::string> open_problem(const fs::path& path, FileAccess access) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return "a folder, not a file";
+  if (!fs::is_regular_file(path, ec)) return "no such file";
   const int fd = ::open(path.c_str(), access == FileAccess::kRead ? O_RDONLY : O_RDWR);
-  if (fd < 0) {
-    fail_io(path, access == FileAccess::kRead ? "cannot open" : "cannot open for writing", errno);
-  }
+  if (fd < 0) return std::string(std::strerror(errno));
   ::close(fd);
+  return std::nullopt;
 }
 
 std::vector<std::uint8_t> read_whole_file(const fs::path& path, const char* what) {

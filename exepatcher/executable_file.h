@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace exepatcher {
@@ -15,9 +17,9 @@ namespace exepatcher {
 // What a caller means to do with an existing file.
 enum class FileAccess { kRead, kReadWrite };
 
-// Throws a PatchError naming the file and the system's reason unless it is a regular file that
-// can be opened for `access`.
-void check_can_open(const std::filesystem::path& path, FileAccess access);
+// Why the file cannot be opened for `access` ("no such file", "a folder", the system's reason), or
+// none when it is a regular file that can be.
+std::optional<std::string> open_problem(const std::filesystem::path& path, FileAccess access);
 
 // Reads a whole file; a missing or unreadable file is a PatchError naming it and saying `what`
 // it was meant to be ("executable", "patch set file").

@@ -66,25 +66,17 @@ bool add_buttons(DialogTemplateBuilder& dialog) {
          dialog.add_push_button(188, 88, 32, 12, kIdCancel, "Cancel");
 }
 
-// True when the file can be opened for reading, and for writing too when `write` is set.
-bool can_open(const std::string& path, bool write) {
-  if (path.empty()) return false;
-  try {
-    check_can_open(path, write ? FileAccess::kReadWrite : FileAccess::kRead);
-    return true;
-  } catch (const PatchError&) {
-    return false;
-  }
+// The reason a PatchError gives, without the file name it starts with when that is `path`.
+std::string reason_of(const PatchError& failure, const std::string& path) {
+  const std::string text = failure.what();
+  const std::string named = path + ": ";
+  return text.rfind(named, 0) == 0 ? text.substr(named.size()) : text;
 }
 
-// Loads the executable when it can be opened as asked; none otherwise.
-std::optional<Executable> open_executable(const std::string& path, bool write) {
-  if (!can_open(path, write)) return std::nullopt;
-  try {
-    return Executable::load(path);
-  } catch (const PatchError&) {
-    return std::nullopt;
-  }
+// Why the file at `path` cannot be opened as asked, or none when it can.
+std::optional<std::string> problem_opening(const std::string& path, bool write) {
+  if (path.empty()) return "no file chosen";
+  return open_problem(path, write ? FileAccess::kReadWrite : FileAccess::kRead);
 }
 
 // The path a picked name stands for: as written when it exists, else mapped through the prefix.
@@ -99,6 +91,14 @@ std::string resolve_picked(const std::string& line) {
 }
 
 }  // namespace
+
+std::string file_message(std::string_view text, std::string_view path, std::string_view reason) {
+  std::string message(text);
+  if (!message.empty() && message.back() != '\n') message += '\n';
+  message += "File: " + std::string(path.empty() ? "(none)" : path);
+  if (!reason.empty()) message += " (" + std::string(reason) + ")";
+  return message + "\n";
+}
 
 std::string shorten_path(std::string_view path) {
   if (path.size() <= kLabelWhole) return std::string(path);
@@ -219,16 +219,13 @@ std::optional<PatchOptions> PatcherDialog::read_options(const DialogControls& co
 bool PatcherDialog::press_ok(DialogControls& controls) {
   const auto options = read_options(controls);
   if (!options) return false;
-  auto exe = open_executable(state_.executable_path, true);
-  if (!exe) {
-    error(kMsgCannotOpen);
-    return false;
-  }
+  auto exe = open_executable(true);
+  if (!exe) return false;
   // A file too small for the sets cannot be the release the patch belongs to.
   const bool fitting = fits(*exe, sets_);
   const bool already = fitting && is_already_patched(*exe, sets_);
   if (!already && (!fitting || !is_applicable(*exe, sets_))) {
-    error(kMsgNotApplicable);
+    error(file_message(kMsgNotApplicable, state_.executable_path));
     return false;
   }
   if (!already && !ui_.confirm(kTitleNote, kMsgConfirm)) return false;
@@ -236,6 +233,7 @@ bool PatcherDialog::press_ok(DialogControls& controls) {
     if (already) remove_everything(*exe, sets_);
     apply_options(*exe, sets_, *options);
     exe->save();
+    written_.push_back(state_.executable_path);
   } catch (const PatchError& failure) {
     error(failure.what());
     return false;
@@ -248,9 +246,11 @@ bool PatcherDialog::press_ok(DialogControls& controls) {
 }
 
 bool PatcherDialog::press_detect(DialogControls& controls) {
-  const auto exe = open_executable(state_.executable_path, false);
-  if (!exe) {
-    error(kMsgCannotOpen);
+  const auto exe = open_executable(false);
+  if (!exe) return false;
+  // Bytes of another file would show as options that nobody set.
+  if (!is_release(*exe, sets_)) {
+    error(file_message(kMsgNotTheRelease, state_.executable_path));
     return false;
   }
   try {
@@ -263,18 +263,16 @@ bool PatcherDialog::press_detect(DialogControls& controls) {
 }
 
 bool PatcherDialog::press_uninstall(DialogControls& controls) {
-  auto exe = open_executable(state_.executable_path, true);
-  if (!exe) {
-    error(kMsgCannotOpen);
-    return false;
-  }
+  auto exe = open_executable(true);
+  if (!exe) return false;
   if (!fits(*exe, sets_) || !is_removable(*exe, sets_)) {
-    error(kMsgNotRemovable);
+    error(file_message(kMsgNotRemovable, state_.executable_path));
     return false;
   }
   try {
     remove_everything(*exe, sets_);
     exe->save();
+    written_.push_back(state_.executable_path);
   } catch (const PatchError& failure) {
     error(failure.what());
     return false;
@@ -313,15 +311,37 @@ void PatcherDialog::show_detected(DialogControls& controls, const DetectedOption
 }
 
 bool PatcherDialog::patch_editor(int year) {
-  try {
-    if (!state_.editor_path.empty() && can_open(state_.editor_path, true)) {
-      patch_editor_year(state_.editor_path, year);
-      return true;
-    }
-  } catch (const PatchError&) {
+  const std::string& path = state_.editor_path;
+  if (path.empty()) {
+    error(std::string(kMsgEditorFailed) + kMsgEditorUnknown);
+    return false;
   }
-  error(kMsgEditorFailed);
+  std::optional<std::string> problem = problem_opening(path, true);
+  if (!problem) {
+    try {
+      patch_editor_year(path, year);
+      written_.push_back(path);
+      return true;
+    } catch (const PatchError& failure) {
+      problem = reason_of(failure, path);
+    }
+  }
+  error(file_message(kMsgEditorFailed, path, *problem));
   return false;
+}
+
+std::optional<Executable> PatcherDialog::open_executable(bool write) {
+  const std::string& path = state_.executable_path;
+  std::optional<std::string> problem = problem_opening(path, write);
+  if (!problem) {
+    try {
+      return Executable::load(path);
+    } catch (const PatchError& failure) {
+      problem = reason_of(failure, path);
+    }
+  }
+  error(file_message(kMsgCannotOpen, path, *problem));
+  return std::nullopt;
 }
 
 std::optional<ControlStore> patcher_controls(const std::string& executable_path) {

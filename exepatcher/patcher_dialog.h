@@ -49,6 +49,10 @@ inline constexpr const char* kMsgApplied = "Patch has been applied\n";
 inline constexpr const char* kMsgNotRemovable = "Patch not removable\nHas it been applied?\n";
 inline constexpr const char* kMsgRemoved = "Patch removed from EXE\nDatabase has not been affected";
 inline constexpr const char* kMsgEditorFailed = "Failed patching editor\n";
+inline constexpr const char* kMsgEditorUnknown =
+    "The editor's path is not known: the registry names none; give it with --editor PATH\n";
+inline constexpr const char* kMsgNotTheRelease =
+    "Nothing to detect: this is not the release\nthe patch sets belong to (v3.9.68)\n";
 inline constexpr const char* kMsgNoFile =
     "No file selected or something wrong with the (path to the) file selected";
 inline constexpr const char* kPickerTitle = "Select your MG 01/02 executable";
@@ -73,6 +77,10 @@ class PatcherUi {
 
 // Lets the user pick the executable; none when nothing was chosen.
 using ExecutablePicker = std::function<std::optional<std::string>()>;
+
+// A message about a file: `text`, then a line "File: PATH", with the reason when one is known.
+std::string file_message(std::string_view text, std::string_view path,
+                         std::string_view reason = {});
 
 // The path as the label shows it: whole up to 48 characters, else "..." and its last 45.
 std::string shorten_path(std::string_view path);
@@ -109,9 +117,13 @@ class PatcherDialog : public DialogProcedure {
 
   // The window sizes of the combo's entries, in order.
   const std::vector<std::pair<int, int>>& window_sizes() const { return window_sizes_; }
+  // The files the flows have written, in order.
+  const std::vector<std::string>& written() const { return written_; }
 
  private:
   void error(std::string_view text);
+  // Loads the executable when it can be opened as asked; none after saying why not.
+  std::optional<Executable> open_executable(bool write);
   void show_detected(DialogControls& controls, const DetectedOptions& detected);
   bool patch_editor(int year);
 
@@ -122,6 +134,7 @@ class PatcherDialog : public DialogProcedure {
   std::vector<std::pair<int, int>> window_sizes_;
   // The detected idle value the combo cannot show (the fourth); kept until the user chooses.
   std::optional<int> unlisted_idle_;
+  std::vector<std::string> written_;
 };
 
 // The dialog's controls held in memory, laid out by its template for `executable_path`: what

@@ -223,5 +223,34 @@ TEST_F(TerminalModelTest, ComboEntriesInsertAtPositionsAndKeepTheSelectedEntry) 
   EXPECT_EQ(model_.text(108), "");
 }
 
+TEST(MessageBoxLetters, YesOkNoAndCancelInAnyCase) {
+  using B = MessageButtons;
+  using R = MessageResult;
+  const struct {
+    char letter;
+    B buttons;
+    std::optional<R> chosen;
+  } cases[] = {
+      {'y', B::kOkCancel, R::kOk},
+      {'O', B::kOkCancel, R::kOk},
+      {'n', B::kOkCancel, R::kCancel},
+      {'C', B::kOkCancel, R::kCancel},
+      {'Y', B::kYesNo, R::kYes},
+      {'o', B::kYesNo, R::kYes},
+      {'N', B::kYesNo, R::kNo},
+      {'c', B::kYesNo, R::kNo},
+      {'n', B::kYesNoCancel, R::kNo},
+      {'c', B::kYesNoCancel, R::kCancel},
+      {'y', B::kOk, R::kOk},
+      {'n', B::kOk, std::nullopt},
+      {'x', B::kOkCancel, std::nullopt},
+      {'y', B::kRetryCancel, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(message_box_letter(c.letter, c.buttons), c.chosen)
+        << c.letter << " " << static_cast<int>(c.buttons);
+  }
+}
+
 }  // namespace
 }  // namespace exepatcher
