@@ -17,9 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace exepatcher;
 
-// Exit code of a start-up that finds no executable.
-constexpr int kExitNoExecutable = -1;
-
 // Message boxes in the terminal.
 class TerminalUi : public PatcherUi {
  public:
@@ -52,21 +49,26 @@ std::optional<std::string> pick_executable() {
   return picked;
 }
 
-// The executable and editor to start with, or none when the program must end.
-std::optional<PatcherState> find_paths(const CliRequest& request, TerminalUi& ui) {
-  PatcherState state;
-  const GamePaths found = find_game_paths(wine_prefix());
+// How a start-up that found no executable ends.
+enum class StartUp { kReady, kCancelled, kFailed };
+
+// Finds the executable and editor to start with.
+StartUp find_paths(const CliRequest& request, TerminalUi& ui, PatcherState& state) {
+  const fs::path prefix = wine_prefix();
+  const GamePaths found = find_game_paths(prefix);
   state.executable_path = request.executable.value_or(found.executable.value_or(""));
   state.editor_path = request.editor.value_or(found.editor.value_or(""));
-  if (!state.executable_path.empty()) return state;
-  // The key without a readable value: cancelling the picker ends the program quietly.
+  if (!state.executable_path.empty()) return StartUp::kReady;
   const auto picked = pick_executable();
   if (picked && !picked->empty()) {
     state.executable_path = *picked;
-    return state;
+    return StartUp::kReady;
   }
-  if (!found.key_found) ui.message("Error", kMsgNoFile, MessageIcon::kError);
-  return std::nullopt;
+  // The key without a readable value: cancelling the picker is the user's choice.
+  if (found.key_found) return StartUp::kCancelled;
+  ui.message("Error", std::string(kMsgNoFile) + "\n" + no_executable_hint(prefix, false),
+             MessageIcon::kError);
+  return StartUp::kFailed;
 }
 
 // A procedure that presets the controls the command line named once the dialog is set up.
@@ -88,18 +90,25 @@ class PresetDialog : public PatcherDialog {
 int run_dialog(const CliRequest& request, const fs::path& folder) {
   TerminalUi ui;
   ReleaseSets sets;
+  const fs::path patch_data = patch_data_folder(request, folder);
   try {
-    sets = load_release_sets(patch_data_folder(request, folder));
+    sets = load_release_sets(patch_data);
   } catch (const PatchError& failure) {
-    ui.message("Error", failure.what(), MessageIcon::kError);
-    return kExitNoExecutable;
+    ui.message("Error", std::string(failure.what()) + "\n" + patch_sets_hint(patch_data),
+               MessageIcon::kError);
+    return kExitFailed;
   }
-  auto state = find_paths(request, ui);
-  if (!state) return kExitNoExecutable;
-  const auto dialog_template = build_patcher_template(state->executable_path);
-  if (!dialog_template) return kExitNoExecutable;
-  PresetDialog dialog(request, *state, sets, ui);
-  return show_terminal_dialog(*dialog_template, dialog);
+  PatcherState state;
+  const StartUp start = find_paths(request, ui, state);
+  if (start != StartUp::kReady) return start == StartUp::kCancelled ? kExitOk : kExitFailed;
+  const auto dialog_template = build_patcher_template(state.executable_path);
+  if (!dialog_template) return kExitFailed;
+  PresetDialog dialog(request, state, sets, ui);
+  const int result = show_terminal_dialog(*dialog_template, dialog);
+  if (result >= 0) return kExitOk;
+  std::cerr << "exepatcher: the dialog needs a terminal; without one, give a command (apply, "
+               "detect, uninstall). 'exepatcher --help' says more.\n";
+  return kExitFailed;
 }
 
 }  // namespace
@@ -107,7 +116,7 @@ int run_dialog(const CliRequest& request, const fs::path& folder) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto request = parse_command_line(args, std::cerr);
-  if (!request) return kExitUsage;
+  if (!request) return kExitFailed;
   const fs::path folder = program_folder(argv[0]);
   if (request->command != CliCommand::kNone)
     return run_command(*request, folder, wine_prefix(), std::cout, std::cerr);

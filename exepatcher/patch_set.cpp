@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "exepatcher/patch_engine.h"
-#include "exepatcher/patch_file_io.h"
+#include "exepatcher/executable_file.h"
 
 namespace exepatcher {
 
@@ -125,8 +124,8 @@ PatchSet make_patch_set(std::span<const std::uint8_t> unpatched,
   return set;
 }
 
-void make_set_file(const std::filesystem::path& unpatched, const std::filesystem::path& patched,
-                   const std::filesystem::path& out) {
+PatchSet make_set_file(const std::filesystem::path& unpatched, const std::filesystem::path& patched,
+                       const std::filesystem::path& out) {
   const auto before = read_whole_file(unpatched, "executable");
   const auto after = read_whole_file(patched, "executable");
   if (before.size() != after.size()) {
@@ -134,7 +133,16 @@ void make_set_file(const std::filesystem::path& unpatched, const std::filesystem
                      ": the executables differ in size (" + std::to_string(before.size()) +
                      " and " + std::to_string(after.size()) + " bytes)");
   }
-  save_patch_set(out, make_patch_set(before, after, out.string()));
+  PatchSet set = make_patch_set(before, after, out.string());
+  // A set without rows would make its patch do nothing without a word; two equal files are
+  // more likely the same copy given twice.
+  if (set.rows.empty()) {
+    throw PatchError(unpatched.string() + " and " + patched.string() +
+                     " are the same: there is no difference to make a patch set of; " +
+                     out.string() + " is not written");
+  }
+  save_patch_set(out, set);
+  return set;
 }
 
 void apply_set(std::span<std::uint8_t> bytes, const PatchSet& set, const std::string& file) {

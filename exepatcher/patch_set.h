@@ -55,9 +55,10 @@ void save_patch_set(const std::filesystem::path& path, const PatchSet& set);
 // Both must have the same size.
 PatchSet make_patch_set(std::span<const std::uint8_t> unpatched,
                         std::span<const std::uint8_t> patched, const std::string& name);
-// make-set: reads two executables and writes the set file that turns the first into the second.
-void make_set_file(const std::filesystem::path& unpatched, const std::filesystem::path& patched,
-                   const std::filesystem::path& out);
+// make-set: reads two executables and writes the set file that turns the first into the second;
+// returns the set. Files that do not differ are a PatchError and nothing is written.
+PatchSet make_set_file(const std::filesystem::path& unpatched, const std::filesystem::path& patched,
+                       const std::filesystem::path& out);
 
 // The operations below work on an executable's bytes held in memory. Every offset is checked
 // against `bytes.size()` before anything is written; `file` names the executable in errors.

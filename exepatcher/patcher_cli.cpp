@@ -13,20 +13,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A check box and its option name (--NAME / --no-NAME) and label.
+// A check box, its option name (--NAME / --no-NAME) and whether it is ticked by default.
 struct BoxOption {
   std::uint16_t id;
   const char* name;
-  const char* label;
+  bool on;
 };
 
 // The check boxes in the order of the dialog.
 constexpr BoxOption kBoxOptions[] = {
-    {kIdUnprotectedContracts, "disable-unprotected-contracts", "Disable unprotected contracts"},
-    {kIdHarderAi, "harder-ai", "Enable harder AI tactics"},
-    {kIdColouredAttributes, "coloured-attributes", "Enable coloured attributes"},
-    {kIdHideBids, "hide-non-public-bids", "Hide non-public bids"},
-    {kIdEditorYear, "patch-editor-year", "Patch editor year"},
+    {kIdUnprotectedContracts, "disable-unprotected-contracts", true},
+    {kIdHarderAi, "harder-ai", false},
+    {kIdColouredAttributes, "coloured-attributes", true},
+    {kIdHideBids, "hide-non-public-bids", true},
+    {kIdEditorYear, "patch-editor-year", false},
 };
 
 // Options that take a value.
@@ -192,12 +192,24 @@ std::string on_off(bool checked) {
   return checked ? "on" : "off";
 }
 
+// The last line of a run that changed files: which ones.
+std::string written_line(const std::vector<std::string>& files) {
+  std::string line = "Written: ";
+  for (std::size_t i = 0; i < files.size(); ++i) line += (i ? ", " : "") + files[i];
+  return line + "\n";
+}
+
 // Answers with the dialog's whole flow for one command on controls held in memory.
 int run_flow(const CliRequest& request, PatcherState& state, const ReleaseSets& sets,
              std::ostream& out, std::ostream& err) {
   PrintingUi ui(out, err);
   PatcherDialog dialog(state, sets, ui, nullptr);
-  MemoryControls controls;
+  auto held = patcher_controls(state.executable_path);
+  if (!held) {
+    err << "Error: the dialog's controls cannot be built\n";
+    return kExitFailed;
+  }
+  ControlStore& controls = *held;
   dialog.on_init(controls);
   preset_controls(request, dialog, controls);
   bool done = false;
@@ -207,44 +219,114 @@ int run_flow(const CliRequest& request, PatcherState& state, const ReleaseSets& 
     done = dialog.press_detect(controls);
     if (done) out << describe_controls(dialog, controls, state);
   }
+  if (!dialog.written().empty()) out << written_line(dialog.written());
   return done && ui.errors() == 0 ? kExitOk : kExitFailed;
 }
 
 // make-set UNPATCHED PATCHED OUT.
 int run_make_set(const CliRequest& request, std::ostream& out, std::ostream& err) {
   if (request.make_set_files.size() != 3) {
-    err << "exepatcher: make-set needs UNPATCHED PATCHED OUT\n" << usage_text();
-    return kExitUsage;
+    err << "exepatcher: make-set needs UNPATCHED PATCHED OUT\n" << synopsis_text();
+    return kExitFailed;
   }
   try {
-    make_set_file(request.make_set_files[0], request.make_set_files[1], request.make_set_files[2]);
+    const PatchSet set = make_set_file(request.make_set_files[0], request.make_set_files[1],
+                                       request.make_set_files[2]);
+    out << "Patch set written to " << request.make_set_files[2] << " (" << set.rows.size()
+        << (set.rows.size() == 1 ? " row)\n" : " rows)\n");
   } catch (const PatchError& failure) {
     err << "Error: " << failure.what() << "\n";
     return kExitFailed;
   }
-  out << "Patch set written to " << request.make_set_files[2] << "\n";
   return kExitOk;
+}
+
+// The patch sets of `folder`, or none after saying which is missing and how to make it.
+std::optional<ReleaseSets> load_sets(const fs::path& folder, std::ostream& err) {
+  try {
+    return load_release_sets(folder);
+  } catch (const PatchError& failure) {
+    err << "Error: " << failure.what() << "\n" << patch_sets_hint(folder);
+    return std::nullopt;
+  }
 }
 
 }  // namespace
 
-std::string usage_text() {
+std::string synopsis_text() {
+  return "Usage: exepatcher [--exe PATH] [--editor PATH] [--patch-dir DIR] [OPTIONS] "
+         "[apply|detect|uninstall]\n"
+         "       exepatcher make-set UNPATCHED PATCHED OUT\n"
+         "       exepatcher --help\n";
+}
+
+std::string help_text() {
   std::ostringstream text;
-  text << "Usage: exepatcher [--exe PATH] [--editor PATH] [--patch-dir DIR] [OPTIONS] "
-          "[apply|detect|uninstall]\n"
-          "       exepatcher make-set UNPATCHED PATCHED OUT\n"
-          "Without a command the dialog is shown. Options (the dialog's controls):\n"
-          "  --start-year YEAR        1970 to 2047 (2010)\n"
-          "  --speed NAME             "
+  text << synopsis_text()
+       << "\n"
+          "Patches the game executable (Mg0102.exe) and, when asked, the database editor\n"
+          "(Mg0102ed.exe). Without a command the dialog is shown in the terminal; a command does\n"
+          "what the dialog's button does, prints every message and asks nothing.\n"
+          "\n"
+          "Commands:\n"
+          "  apply      write the patch with the options below (the dialog's OK); an executable\n"
+          "             that is patched already gets the new options\n"
+          "  detect     print the options the executable holds (the dialog's Detect)\n"
+          "  uninstall  remove everything the patch wrote; the editor's year goes back to 2001\n"
+          "  make-set UNPATCHED PATCHED OUT\n"
+          "             write to OUT the patch set that turns the file UNPATCHED into PATCHED\n"
+          "\n"
+          "Files:\n"
+          "  --exe PATH       the game executable (default: Mg0102.exe in the folder that the\n"
+          "                   registry names)\n"
+          "  --editor PATH    the database editor (default: Editor\\Mg0102ed.exe in that folder)\n"
+          "  --patch-dir DIR  the folder of the patch sets (default: patch-data beside the\n"
+          "                   program): "
+       << kMainSetFile << ", " << kHarderAiSetFile << ", " << kStartYearSetFile << ",\n"
+       << "                   " << kResolutionSetFile << ", " << kWideScreenSetFile << ", "
+       << kEditorProbeSetFile
+       << "\n"
+          "\n"
+          "Options (the dialog's controls; the default in brackets):\n"
+          "  --start-year YEAR  1970 to 2047 (2010)\n"
+          "  --speed NAME       "
        << entry_list(kGameSpeedNames)
        << " (x4)\n"
-          "  --idle NAME              "
+          "  --idle NAME        "
        << entry_list(kIdleNames)
        << " (desktop)\n"
-          "  --window WxH             800x600 or 1280x800 (800x600)\n";
-  for (const auto& box : kBoxOptions) text << "  --" << box.name << ", --no-" << box.name << "\n";
-  text << "Patch sets are read from DIR, else from the folder 'patch-data' beside the program.\n";
+          "  --window WxH       800x600 (the default, left as the executable has it), 1280x800,\n"
+          "                     or any size from "
+       << kMinWidth << "x" << kMinHeight << " to " << kMaxWidth << "x" << kMaxHeight << "\n";
+  for (const auto& box : kBoxOptions) {
+    text << "  --" << box.name << ", --no-" << box.name << "  (" << (box.on ? "on" : "off")
+         << ")\n";
+  }
+  text << "\n"
+          "Settings:\n"
+          "  WINEPREFIX  the Wine prefix whose registry (system.reg, then user.reg) names the\n"
+          "              game's folder (default: ~/.wine)\n"
+          "  HOME        the home folder that holds ~/.wine\n"
+          "  TERM        the terminal the dialog is drawn on\n"
+          "\n"
+          "In the dialog: Tab and Shift-Tab move, Space ticks, the arrows choose, Enter presses,\n"
+          "Escape cancels, and the mouse works too. A message box takes y or o for OK and Yes,\n"
+          "n or c for Cancel and No.\n"
+          "\n"
+          "Exit codes:\n"
+          "  0  done, or cancelled\n"
+          "  1  a failure: a bad argument, no executable, missing patch sets, a file that is not\n"
+          "     the release, a patch that could not be written\n";
   return text.str();
+}
+
+std::string patch_sets_hint(const fs::path& folder) {
+  return "The patch sets come from the release itself and are not part of the kit: make each\n"
+         "with 'exepatcher make-set UNPATCHED PATCHED OUT' from an unpatched and a patched copy\n"
+         "of the executable, into " +
+         folder.string() +
+         "\n"
+         "or into a folder that you give with --patch-dir DIR.\n";
 }
 
 std::optional<CliRequest> parse_command_line(const std::vector<std::string>& args,
@@ -260,7 +342,7 @@ std::optional<CliRequest> parse_command_line(const std::vector<std::string>& arg
     }
     const bool ok = is_option ? store_option(request, args, i, err) : store_word(request, arg, err);
     if (!ok) {
-      err << usage_text();
+      err << synopsis_text() << "'exepatcher --help' lists every option.\n";
       return std::nullopt;
     }
     if (request.command == CliCommand::kHelp) return request;
@@ -301,30 +383,34 @@ fs::path patch_data_folder(const CliRequest& request, const fs::path& program_fo
 int run_command(const CliRequest& request, const fs::path& program_folder, const fs::path& prefix,
                 std::ostream& out, std::ostream& err) {
   if (request.command == CliCommand::kHelp) {
-    out << usage_text();
+    out << help_text();
     return kExitOk;
   }
   if (request.command == CliCommand::kMakeSet) return run_make_set(request, out, err);
-  ReleaseSets sets;
-  try {
-    sets = load_release_sets(patch_data_folder(request, program_folder));
-  } catch (const PatchError& failure) {
-    err << "Error: " << failure.what() << "\n";
-    return kExitFailed;
-  }
+  const auto sets = load_sets(patch_data_folder(request, program_folder), err);
+  if (!sets) return kExitFailed;
   PatcherState state;
   const bool need_registry = !request.executable || !request.editor;
   const GamePaths found = need_registry ? find_game_paths(prefix) : GamePaths{};
   state.executable_path = request.executable.value_or(found.executable.value_or(""));
   state.editor_path = request.editor.value_or(found.editor.value_or(""));
   if (state.executable_path.empty()) {
-    err << "Error: " << kMsgNoFile << "\n";
+    err << "Error: " << kMsgNoFile << "\n" << no_executable_hint(prefix, found.key_found);
     return kExitFailed;
   }
-  return run_flow(request, state, sets, out, err);
+  return run_flow(request, state, sets.value(), out, err);
 }
 
-std::string describe_controls(const PatcherDialog& dialog, const MemoryControls& controls,
+std::string no_executable_hint(const fs::path& prefix, bool key_found) {
+  const std::string registry =
+      (prefix / "system.reg").string() + " and " + (prefix / "user.reg").string();
+  const std::string found =
+      key_found ? "The game's key in " + registry + " names no folder that holds the game"
+                : "The game's key is in neither " + registry;
+  return found + ".\nGive the executable with --exe PATH, or the Wine prefix with WINEPREFIX.\n";
+}
+
+std::string describe_controls(const PatcherDialog& dialog, const ControlStore& controls,
                               const PatcherState& state) {
   std::ostringstream text;
   const int idle = controls.combo_selection(kIdIdle);
@@ -334,10 +420,9 @@ std::string describe_controls(const PatcherDialog& dialog, const MemoryControls&
        << "Game start year: " << controls.up_down_position(kIdStartYearUpDown) << "\n"
        << "Disable unprotected contracts: " << on_off(controls.checked(kIdUnprotectedContracts))
        << "\n"
-       << "Game speed: " << controls.combo_selected_text(kIdSpeed) << "\n"
+       << "Game speed: " << controls.text(kIdSpeed) << "\n"
        << "Enable harder AI tactics: " << on_off(controls.checked(kIdHarderAi)) << "\n"
-       << "Idle sensitivity: "
-       << (idle < 0 ? "(not listed)" : controls.combo_selected_text(kIdIdle)) << "\n"
+       << "Idle sensitivity: " << (idle < 0 ? "(not listed)" : controls.text(kIdIdle)) << "\n"
        << "Enable coloured attributes: " << on_off(controls.checked(kIdColouredAttributes)) << "\n"
        << "Hide non-public bids: " << on_off(controls.checked(kIdHideBids)) << "\n"
        << "Window: "

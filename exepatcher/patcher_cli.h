@@ -30,16 +30,21 @@ struct CliRequest {
   std::vector<std::string> make_set_files;  // UNPATCHED PATCHED OUT
 };
 
-// Exit codes of the command-line mode.
+// Exit codes: done or cancelled, and every failure (a bad argument included).
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
 
 // Parses the arguments (without the program name); none after writing the fault to `err`.
 std::optional<CliRequest> parse_command_line(const std::vector<std::string>& args,
                                              std::ostream& err);
-// The usage text.
-std::string usage_text();
+// The lines of usage, which a fault in the arguments repeats.
+std::string synopsis_text();
+// What --help prints: every command, option, file, setting and exit code.
+std::string help_text();
+// How to make the patch sets that `folder` lacks.
+std::string patch_sets_hint(const std::filesystem::path& folder);
+// Where the executable was looked for in the Wine prefix, and how to give it.
+std::string no_executable_hint(const std::filesystem::path& prefix, bool key_found);
 
 // Sets the controls the request names; the others keep what they hold.
 void preset_controls(const CliRequest& request, PatcherDialog& dialog, DialogControls& controls);
@@ -69,7 +74,7 @@ int run_command(const CliRequest& request, const std::filesystem::path& program_
                 const std::filesystem::path& prefix, std::ostream& out, std::ostream& err);
 
 // The dialog's state, one line per control, as detect prints it.
-std::string describe_controls(const PatcherDialog& dialog, const MemoryControls& controls,
+std::string describe_controls(const PatcherDialog& dialog, const ControlStore& controls,
                               const PatcherState& state);
 
 }  // namespace exepatcher

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -67,34 +66,17 @@ bool add_buttons(DialogTemplateBuilder& dialog) {
          dialog.add_push_button(188, 88, 32, 12, kIdCancel, "Cancel");
 }
 
-// True when the file can be opened for reading, and for writing too when `write` is set.
-bool can_open(const std::string& path, bool write) {
-  if (path.empty()) return false;
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) return false;
-  const auto mode = std::ios::binary | std::ios::in | (write ? std::ios::out : std::ios::in);
-  std::fstream file(path, mode);
-  return file.is_open();
+// The reason a PatchError gives, without the file name it starts with when that is `path`.
+std::string reason_of(const PatchError& failure, const std::string& path) {
+  const std::string text = failure.what();
+  const std::string named = path + ": ";
+  return text.rfind(named, 0) == 0 ? text.substr(named.size()) : text;
 }
 
-// Loads the executable when it can be opened as asked; none otherwise.
-std::optional<Executable> open_executable(const std::string& path, bool write) {
-  if (!can_open(path, write)) return std::nullopt;
-  try {
-    return Executable::load(path);
-  } catch (const PatchError&) {
-    return std::nullopt;
-  }
-}
-
-// True when every set and fixed location lies inside the executable.
-bool fits(const Executable& exe, const ReleaseSets& sets) {
-  try {
-    check_fits(exe, sets);
-    return true;
-  } catch (const PatchError&) {
-    return false;
-  }
+// Why the file at `path` cannot be opened as asked, or none when it can.
+std::optional<std::string> problem_opening(const std::string& path, bool write) {
+  if (path.empty()) return "no file chosen";
+  return open_problem(path, write ? FileAccess::kReadWrite : FileAccess::kRead);
 }
 
 // The path a picked name stands for: as written when it exists, else mapped through the prefix.
@@ -109,6 +91,14 @@ std::string resolve_picked(const std::string& line) {
 }
 
 }  // namespace
+
+std::string file_message(std::string_view text, std::string_view path, std::string_view reason) {
+  std::string message(text);
+  if (!message.empty() && message.back() != '\n') message += '\n';
+  message += "File: " + std::string(path.empty() ? "(none)" : path);
+  if (!reason.empty()) message += " (" + std::string(reason) + ")";
+  return message + "\n";
+}
 
 std::string shorten_path(std::string_view path) {
   if (path.size() <= kLabelWhole) return std::string(path);
@@ -229,16 +219,13 @@ std::optional<PatchOptions> PatcherDialog::read_options(const DialogControls& co
 bool PatcherDialog::press_ok(DialogControls& controls) {
   const auto options = read_options(controls);
   if (!options) return false;
-  auto exe = open_executable(state_.executable_path, true);
-  if (!exe) {
-    error(kMsgCannotOpen);
-    return false;
-  }
+  auto exe = open_executable(true);
+  if (!exe) return false;
   // A file too small for the sets cannot be the release the patch belongs to.
   const bool fitting = fits(*exe, sets_);
   const bool already = fitting && is_already_patched(*exe, sets_);
   if (!already && (!fitting || !is_applicable(*exe, sets_))) {
-    error(kMsgNotApplicable);
+    error(file_message(kMsgNotApplicable, state_.executable_path));
     return false;
   }
   if (!already && !ui_.confirm(kTitleNote, kMsgConfirm)) return false;
@@ -246,6 +233,7 @@ bool PatcherDialog::press_ok(DialogControls& controls) {
     if (already) remove_everything(*exe, sets_);
     apply_options(*exe, sets_, *options);
     exe->save();
+    written_.push_back(state_.executable_path);
   } catch (const PatchError& failure) {
     error(failure.what());
     return false;
@@ -258,9 +246,11 @@ bool PatcherDialog::press_ok(DialogControls& controls) {
 }
 
 bool PatcherDialog::press_detect(DialogControls& controls) {
-  const auto exe = open_executable(state_.executable_path, false);
-  if (!exe) {
-    error(kMsgCannotOpen);
+  const auto exe = open_executable(false);
+  if (!exe) return false;
+  // Bytes of another file would show as options that nobody set.
+  if (!is_release(*exe, sets_)) {
+    error(file_message(kMsgNotTheRelease, state_.executable_path));
     return false;
   }
   try {
@@ -273,18 +263,16 @@ bool PatcherDialog::press_detect(DialogControls& controls) {
 }
 
 bool PatcherDialog::press_uninstall(DialogControls& controls) {
-  auto exe = open_executable(state_.executable_path, true);
-  if (!exe) {
-    error(kMsgCannotOpen);
-    return false;
-  }
+  auto exe = open_executable(true);
+  if (!exe) return false;
   if (!fits(*exe, sets_) || !is_removable(*exe, sets_)) {
-    error(kMsgNotRemovable);
+    error(file_message(kMsgNotRemovable, state_.executable_path));
     return false;
   }
   try {
     remove_everything(*exe, sets_);
     exe->save();
+    written_.push_back(state_.executable_path);
   } catch (const PatchError& failure) {
     error(failure.what());
     return false;
@@ -323,118 +311,43 @@ void PatcherDialog::show_detected(DialogControls& controls, const DetectedOption
 }
 
 bool PatcherDialog::patch_editor(int year) {
-  try {
-    if (!state_.editor_path.empty() && can_open(state_.editor_path, true)) {
-      patch_editor_year(state_.editor_path, year);
-      return true;
-    }
-  } catch (const PatchError&) {
+  const std::string& path = state_.editor_path;
+  if (path.empty()) {
+    error(std::string(kMsgEditorFailed) + kMsgEditorUnknown);
+    return false;
   }
-  error(kMsgEditorFailed);
+  std::optional<std::string> problem = problem_opening(path, true);
+  if (!problem) {
+    try {
+      patch_editor_year(path, year);
+      written_.push_back(path);
+      return true;
+    } catch (const PatchError& failure) {
+      problem = reason_of(failure, path);
+    }
+  }
+  error(file_message(kMsgEditorFailed, path, *problem));
   return false;
 }
 
-std::string MemoryControls::text(std::uint16_t id) const {
-  const auto found = texts_.find(id);
-  return found == texts_.end() ? std::string() : found->second;
-}
-
-void MemoryControls::set_text(std::uint16_t id, std::string_view text) {
-  texts_[id] = std::string(text);
-}
-
-bool MemoryControls::checked(std::uint16_t id) const {
-  const auto found = checks_.find(id);
-  return found != checks_.end() && found->second;
-}
-
-void MemoryControls::set_checked(std::uint16_t id, bool checked) {
-  checks_[id] = checked;
-}
-
-int MemoryControls::insert_combo_entry(std::uint16_t id, int index, std::string_view text) {
-  auto& entries = combos_[id];
-  if (index < 0 || index > static_cast<int>(entries.size()))
-    index = static_cast<int>(entries.size());
-  entries.insert(entries.begin() + index, std::string(text));
-  if (auto selected = selections_.find(id);
-      selected != selections_.end() && selected->second >= index)
-    ++selected->second;
-  return index;
-}
-
-int MemoryControls::combo_entry_count(std::uint16_t id) const {
-  const auto found = combos_.find(id);
-  return found == combos_.end() ? 0 : static_cast<int>(found->second.size());
-}
-
-int MemoryControls::combo_selection(std::uint16_t id) const {
-  const auto found = selections_.find(id);
-  return found == selections_.end() ? -1 : found->second;
-}
-
-void MemoryControls::set_combo_selection(std::uint16_t id, int index) {
-  if (index < 0 || index >= combo_entry_count(id)) {
-    selections_.erase(id);
-    return;
+std::optional<Executable> PatcherDialog::open_executable(bool write) {
+  const std::string& path = state_.executable_path;
+  std::optional<std::string> problem = problem_opening(path, write);
+  if (!problem) {
+    try {
+      return Executable::load(path);
+    } catch (const PatchError& failure) {
+      problem = reason_of(failure, path);
+    }
   }
-  selections_[id] = index;
+  error(file_message(kMsgCannotOpen, path, *problem));
+  return std::nullopt;
 }
 
-void MemoryControls::set_up_down_range(std::uint16_t id, int lower, int upper) {
-  auto& up_down = up_downs_[id];
-  up_down.lower = lower;
-  up_down.upper = upper;
-  set_up_down_position(id, up_down.position);
-}
-
-void MemoryControls::set_up_down_buddy(std::uint16_t id, std::uint16_t buddy_id) {
-  up_downs_[id].buddy = buddy_id;
-  set_up_down_position(id, up_downs_[id].position);
-}
-
-int MemoryControls::up_down_position(std::uint16_t id) const {
-  const auto found = up_downs_.find(id);
-  return found == up_downs_.end() ? 0 : found->second.position;
-}
-
-void MemoryControls::set_up_down_position(std::uint16_t id, int position) {
-  auto& up_down = up_downs_[id];
-  up_down.position = std::clamp(position, up_down.lower, up_down.upper);
-  if (up_down.buddy) texts_[*up_down.buddy] = std::to_string(up_down.position);
-}
-
-void MemoryControls::enable(std::uint16_t id, bool enabled) {
-  disabled_[id] = !enabled;
-}
-
-bool MemoryControls::enabled(std::uint16_t id) const {
-  const auto found = disabled_.find(id);
-  return found == disabled_.end() || !found->second;
-}
-
-void MemoryControls::set_bold(std::uint16_t id, bool bold) {
-  bold_[id] = bold;
-}
-
-bool MemoryControls::bold(std::uint16_t id) const {
-  const auto found = bold_.find(id);
-  return found != bold_.end() && found->second;
-}
-
-void MemoryControls::end_dialog(int result) {
-  if (!result_) result_ = result;
-}
-
-std::string MemoryControls::combo_entry(std::uint16_t id, int index) const {
-  const auto found = combos_.find(id);
-  if (found == combos_.end() || index < 0 || index >= static_cast<int>(found->second.size()))
-    return {};
-  return found->second[index];
-}
-
-std::string MemoryControls::combo_selected_text(std::uint16_t id) const {
-  return combo_entry(id, combo_selection(id));
+std::optional<ControlStore> patcher_controls(const std::string& executable_path) {
+  const auto dialog_template = build_patcher_template(executable_path);
+  if (!dialog_template) return std::nullopt;
+  return ControlStore(dialog_template->view());
 }
 
 std::optional<std::string> prompt_for_executable(std::istream& in, std::ostream& out) {

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "exepatcher/control_store.h"
 #include "exepatcher/dialog_template.h"
 #include "exepatcher/patch_engine.h"
 #include "exepatcher/terminal_dialog.h"
@@ -49,6 +49,10 @@ inline constexpr const char* kMsgApplied = "Patch has been applied\n";
 inline constexpr const char* kMsgNotRemovable = "Patch not removable\nHas it been applied?\n";
 inline constexpr const char* kMsgRemoved = "Patch removed from EXE\nDatabase has not been affected";
 inline constexpr const char* kMsgEditorFailed = "Failed patching editor\n";
+inline constexpr const char* kMsgEditorUnknown =
+    "The editor's path is not known: the registry names none; give it with --editor PATH\n";
+inline constexpr const char* kMsgNotTheRelease =
+    "Nothing to detect: this is not the release\nthe patch sets belong to (v3.9.68)\n";
 inline constexpr const char* kMsgNoFile =
     "No file selected or something wrong with the (path to the) file selected";
 inline constexpr const char* kPickerTitle = "Select your MG 01/02 executable";
@@ -73,6 +77,10 @@ class PatcherUi {
 
 // Lets the user pick the executable; none when nothing was chosen.
 using ExecutablePicker = std::function<std::optional<std::string>()>;
+
+// A message about a file: `text`, then a line "File: PATH", with the reason when one is known.
+std::string file_message(std::string_view text, std::string_view path,
+                         std::string_view reason = {});
 
 // The path as the label shows it: whole up to 48 characters, else "..." and its last 45.
 std::string shorten_path(std::string_view path);
@@ -109,9 +117,13 @@ class PatcherDialog : public DialogProcedure {
 
   // The window sizes of the combo's entries, in order.
   const std::vector<std::pair<int, int>>& window_sizes() const { return window_sizes_; }
+  // The files the flows have written, in order.
+  const std::vector<std::string>& written() const { return written_; }
 
  private:
   void error(std::string_view text);
+  // Loads the executable when it can be opened as asked; none after saying why not.
+  std::optional<Executable> open_executable(bool write);
   void show_detected(DialogControls& controls, const DetectedOptions& detected);
   bool patch_editor(int year);
 
@@ -122,50 +134,12 @@ class PatcherDialog : public DialogProcedure {
   std::vector<std::pair<int, int>> window_sizes_;
   // The detected idle value the combo cannot show (the fourth); kept until the user chooses.
   std::optional<int> unlisted_idle_;
+  std::vector<std::string> written_;
 };
 
-// A DialogControls held in memory: the command-line mode's dialog, and the tests'.
-class MemoryControls : public DialogControls {
- public:
-  std::string text(std::uint16_t id) const override;
-  void set_text(std::uint16_t id, std::string_view text) override;
-  bool checked(std::uint16_t id) const override;
-  void set_checked(std::uint16_t id, bool checked) override;
-  int insert_combo_entry(std::uint16_t id, int index, std::string_view text) override;
-  int combo_entry_count(std::uint16_t id) const override;
-  int combo_selection(std::uint16_t id) const override;
-  void set_combo_selection(std::uint16_t id, int index) override;
-  void set_up_down_range(std::uint16_t id, int lower, int upper) override;
-  void set_up_down_buddy(std::uint16_t id, std::uint16_t buddy_id) override;
-  int up_down_position(std::uint16_t id) const override;
-  void set_up_down_position(std::uint16_t id, int position) override;
-  void enable(std::uint16_t id, bool enabled) override;
-  bool enabled(std::uint16_t id) const override;
-  void set_bold(std::uint16_t id, bool bold) override;
-  void end_dialog(int result) override;
-
-  // Text of a combo entry, empty when there is none.
-  std::string combo_entry(std::uint16_t id, int index) const;
-  // The selected entry's text, empty for none.
-  std::string combo_selected_text(std::uint16_t id) const;
-  bool bold(std::uint16_t id) const;
-  bool ended() const { return result_.has_value(); }
-  std::optional<int> result() const { return result_; }
-
- private:
-  struct UpDown {
-    int lower = 0, upper = 100, position = 0;
-    std::optional<std::uint16_t> buddy;
-  };
-  std::map<std::uint16_t, std::string> texts_;
-  std::map<std::uint16_t, bool> checks_;
-  std::map<std::uint16_t, std::vector<std::string>> combos_;
-  std::map<std::uint16_t, int> selections_;
-  std::map<std::uint16_t, UpDown> up_downs_;
-  std::map<std::uint16_t, bool> disabled_;
-  std::map<std::uint16_t, bool> bold_;
-  std::optional<int> result_;
-};
+// The dialog's controls held in memory, laid out by its template for `executable_path`: what
+// the command-line mode drives in place of the terminal. None when the template cannot be built.
+std::optional<ControlStore> patcher_controls(const std::string& executable_path);
 
 // Asks for the executable on `out`, reading lines from `in`: an empty line or the end of input
 // cancels; a path that is not an existing file is refused and asked again. A Windows path is

@@ -3,10 +3,13 @@
 #include "exepatcher/registry.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "exepatcher/executable_file.h"
+#include "exepatcher/patch_set.h"
 
 namespace exepatcher {
 namespace {
@@ -204,13 +207,14 @@ bool key_matches(const std::string& section, const std::string& key) {
   return same_name(section, software + "Wow6432Node\\" + key.substr(software.size()));
 }
 
-// The whole text of a file, or none when it cannot be read.
+// The whole text of a hive, or none when it cannot be read (a prefix need not have both).
 std::optional<std::string> read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  try {
+    const std::vector<std::uint8_t> bytes = read_whole_file(path, "registry file");
+    return std::string(bytes.begin(), bytes.end());
+  } catch (const PatchError&) {
+    return std::nullopt;
+  }
 }
 
 // One entry of `folder` equal to `name` without regard to case, or none.

@@ -32,8 +32,8 @@ Origin centre(const TerminalDialogModel& model) {
 }
 
 // A text placed in `width` cells by the static control's alignment style.
-int aligned_offset(const TerminalControl& c, int length) {
-  const int spare = std::max(0, c.cell.cols - length);
+int aligned_offset(const ControlState& c, const CellRect& cell, int length) {
+  const int spare = std::max(0, cell.cols - length);
   if (c.item.kind != ControlKind::kStaticText) return 0;
   if ((c.item.style & 0x3) == kSsCenter) return spare / 2;
   if ((c.item.style & 0x3) == kSsRight) return spare;
@@ -41,20 +41,20 @@ int aligned_offset(const TerminalControl& c, int length) {
 }
 
 // Draws one control at its cells; `width` is what remains of the frame's inner width.
-void draw_control(const TerminalControl& c, Origin o, bool focused, int width) {
-  const int row = o.row + c.cell.row, col = o.col + c.cell.col;
-  const int cols = std::min(c.cell.cols, width);
+void draw_control(const ControlState& c, const CellRect& cell, Origin o, bool focused, int width) {
+  const int row = o.row + cell.row, col = o.col + cell.col;
+  const int cols = std::min(cell.cols, width);
   int attr = c.enabled ? A_NORMAL : A_DIM;
   if (c.bold) attr |= A_BOLD;
   const int focus = focused ? A_REVERSE : 0;
   switch (c.item.kind) {
     case ControlKind::kStaticText: {
-      const int offset = aligned_offset(c, static_cast<int>(c.text.size()));
+      const int offset = aligned_offset(c, cell, static_cast<int>(c.text.size()));
       terminal::draw_text(row, col + offset, c.text, cols - offset, attr);
       break;
     }
     case ControlKind::kGroupBox:
-      terminal::draw_box(row, col, c.cell.rows, cols, attr);
+      terminal::draw_box(row, col, cell.rows, cols, attr);
       terminal::draw_text(row, col + 1, " " + c.text + " ", cols - 2, attr);
       break;
     case ControlKind::kPushButton: {
@@ -93,7 +93,7 @@ void draw_control(const TerminalControl& c, Origin o, bool focused, int width) {
 void draw_list(const TerminalDialogModel& model, Origin o) {
   const int index = model.open_list();
   if (index < 0) return;
-  const TerminalControl& c = model.controls()[static_cast<std::size_t>(index)];
+  const ControlState& c = model.controls()[static_cast<std::size_t>(index)];
   const CellRect r = model.list_rect();
   const int first = std::max(0, model.list_cursor() - r.rows + 1);
   for (int i = 0; i < r.rows; ++i) {
@@ -117,8 +117,9 @@ void draw(const TerminalDialogModel& model) {
   terminal::draw_text(o.row - 1, title_col, title, model.cols(), A_BOLD);
   const auto& controls = model.controls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
-    const int width = model.cols() - controls[i].cell.col;
-    draw_control(controls[i], o, static_cast<int>(i) == model.focus(), width);
+    const CellRect& cell = model.cell(static_cast<int>(i));
+    draw_control(controls[i], cell, o, static_cast<int>(i) == model.focus(),
+                 model.cols() - cell.col);
   }
   draw_list(model, o);
   refresh();

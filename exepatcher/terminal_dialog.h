@@ -5,6 +5,7 @@
 // Texts passed to and from the procedure are Windows-1252, as in the rest of the program.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,5 +83,10 @@ enum class MessageResult { kOk, kCancel, kYes, kNo, kRetry };
 // single-button box and the cancelling one otherwise.
 MessageResult terminal_message_box(std::string_view title, std::string_view text,
                                    MessageButtons buttons, MessageIcon icon = MessageIcon::kNone);
+
+// The button of a box that a typed letter takes, in any case: y or o the OK or Yes button, n the
+// No button (else Cancel), c the Cancel button (else No); none for other letters or a box
+// without such a button.
+std::optional<MessageResult> message_box_letter(char letter, MessageButtons buttons);
 
 }  // namespace exepatcher

@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,6 +33,17 @@ std::vector<BoxButton> buttons_of(MessageButtons buttons) {
     case MessageButtons::kRetryCancel: return {{"Retry", R::kRetry}, {"Cancel", R::kCancel}};
   }
   return {{"OK", R::kOk}};
+}
+
+// The button of `buttons` that gives `wanted`, else `fallback`, if there is one.
+std::optional<MessageResult> offered(const std::vector<BoxButton>& buttons, MessageResult wanted,
+                                     MessageResult fallback) {
+  for (MessageResult result : {wanted, fallback}) {
+    for (const BoxButton& b : buttons) {
+      if (b.result == result) return result;
+    }
+  }
+  return std::nullopt;
 }
 
 // What Escape (and a box that cannot be shown) answers: the cancelling button, else the last.
@@ -127,6 +139,17 @@ std::optional<std::size_t> button_at(const BoxLayout& box, const std::vector<Box
   return std::nullopt;
 }
 
+// The button a typed letter takes among `buttons`.
+std::optional<MessageResult> letter_choice(char letter, const std::vector<BoxButton>& buttons) {
+  switch (std::tolower(static_cast<unsigned char>(letter))) {
+    case 'y':
+    case 'o': return offered(buttons, MessageResult::kOk, MessageResult::kYes);
+    case 'n': return offered(buttons, MessageResult::kNo, MessageResult::kCancel);
+    case 'c': return offered(buttons, MessageResult::kCancel, MessageResult::kNo);
+    default: return std::nullopt;
+  }
+}
+
 // Runs the pop-up until a button is chosen.
 MessageResult run_box(std::string_view title, const std::vector<std::string>& lines,
                       const std::vector<BoxButton>& buttons) {
@@ -148,12 +171,19 @@ MessageResult run_box(std::string_view title, const std::vector<std::string>& li
       case DialogKey::kRight: focus = (focus + 1) % buttons.size(); break;
       case DialogKey::kBackTab:
       case DialogKey::kLeft: focus = (focus + buttons.size() - 1) % buttons.size(); break;
+      case DialogKey::kCharacter:
+        if (auto chosen = letter_choice(input.character, buttons)) return *chosen;
+        break;
       default: break;
     }
   }
 }
 
 }  // namespace
+
+std::optional<MessageResult> message_box_letter(char letter, MessageButtons buttons) {
+  return letter_choice(letter, buttons_of(buttons));
+}
 
 MessageResult terminal_message_box(std::string_view title, std::string_view text,
                                    MessageButtons buttons, MessageIcon icon) {

@@ -50,9 +50,7 @@ class TerminalModelTest : public ::testing::Test {
     for (int i = 0; i < 40 && focused_id() != id; ++i) model_.press(DialogKey::kTab);
     ASSERT_EQ(focused_id(), id);
   }
-  CellRect cell_of(std::uint16_t id) const {
-    return model_.controls()[static_cast<std::size_t>(model_.index_of(id))].cell;
-  }
+  CellRect cell_of(std::uint16_t id) const { return model_.cell(model_.index_of(id)); }
 
   RecordingProcedure procedure_;
   TerminalDialogModel model_;
@@ -80,7 +78,7 @@ TEST_F(TerminalModelTest, CheckBoxesAndLabelsOfOneColumnNeverShareARow) {
   std::vector<int> rows;
   for (std::uint16_t id : {110, 111, 112, 113, 114}) rows.push_back(cell_of(id).row);
   for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1], rows[i]);
-  EXPECT_EQ(cell_of(105).row, model_.controls()[4].cell.row);  // "Game start year" beside its edit
+  EXPECT_EQ(cell_of(105).row, model_.cell(4).row);  // "Game start year" beside its edit
 }
 
 TEST_F(TerminalModelTest, TabAndShiftTabVisitInteractiveControlsInTemplateOrderAndWrap) {
@@ -223,6 +221,35 @@ TEST_F(TerminalModelTest, ComboEntriesInsertAtPositionsAndKeepTheSelectedEntry) 
   model_.set_combo_selection(108, 42);
   EXPECT_EQ(model_.combo_selection(108), -1);
   EXPECT_EQ(model_.text(108), "");
+}
+
+TEST(MessageBoxLetters, YesOkNoAndCancelInAnyCase) {
+  using B = MessageButtons;
+  using R = MessageResult;
+  const struct {
+    char letter;
+    B buttons;
+    std::optional<R> chosen;
+  } cases[] = {
+      {'y', B::kOkCancel, R::kOk},
+      {'O', B::kOkCancel, R::kOk},
+      {'n', B::kOkCancel, R::kCancel},
+      {'C', B::kOkCancel, R::kCancel},
+      {'Y', B::kYesNo, R::kYes},
+      {'o', B::kYesNo, R::kYes},
+      {'N', B::kYesNo, R::kNo},
+      {'c', B::kYesNo, R::kNo},
+      {'n', B::kYesNoCancel, R::kNo},
+      {'c', B::kYesNoCancel, R::kCancel},
+      {'y', B::kOk, R::kOk},
+      {'n', B::kOk, std::nullopt},
+      {'x', B::kOkCancel, std::nullopt},
+      {'y', B::kRetryCancel, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(message_box_letter(c.letter, c.buttons), c.chosen)
+        << c.letter << " " << static_cast<int>(c.buttons);
+  }
 }
 
 }  // namespace

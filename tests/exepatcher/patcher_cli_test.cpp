@@ -90,7 +90,7 @@ CliRun run(const std::vector<std::string>& args, const fs::path& program_folder,
   std::ostringstream out, err;
   CliRun result;
   const auto request = parse_command_line(args, err);
-  result.code = request ? run_command(*request, program_folder, prefix, out, err) : kExitUsage;
+  result.code = request ? run_command(*request, program_folder, prefix, out, err) : kExitFailed;
   result.out = out.str();
   result.err = err.str();
   return result;
@@ -109,7 +109,8 @@ TEST(PatcherCliRun, ApplyThenDetectThenUninstall) {
                                             "--start-year=2012", "--patch-editor-year", "apply"}),
                      folder, folder / "noprefix");
   EXPECT_EQ(applied.code, kExitOk) << applied.err;
-  EXPECT_EQ(applied.out, std::string(kMsgConfirm) + "\n" + kMsgApplied);
+  EXPECT_EQ(applied.out, std::string(kMsgConfirm) + "\n" + kMsgApplied + "Written: " +
+                             install.exe.string() + ", " + install.editor.string() + "\n");
   EXPECT_EQ(applied.err, "");
   EXPECT_EQ(Executable::load(install.editor).read_u32(0x03FE85), 2012u);
 
@@ -129,16 +130,19 @@ TEST(PatcherCliRun, ApplyThenDetectThenUninstall) {
 
   auto again = run(with_install(install, {"--window", "1280x800", "apply"}), folder, "/none");
   EXPECT_EQ(again.code, kExitOk);
-  EXPECT_EQ(again.out, kMsgNewSettings);
+  EXPECT_EQ(again.out, kMsgNewSettings + ("Written: " + install.exe.string() + "\n"));
 
   auto removed = run(with_install(install, {"uninstall"}), folder, "/none");
   EXPECT_EQ(removed.code, kExitOk) << removed.err;
-  EXPECT_EQ(removed.out, std::string(kMsgRemoved) + "\n");
+  EXPECT_EQ(removed.out, std::string(kMsgRemoved) + "\nWritten: " + install.exe.string() + ", " +
+                             install.editor.string() + "\n");
   EXPECT_EQ(Executable::load(install.editor).read_u32(0x03FE85), 2001u);
 
   auto not_removable = run(with_install(install, {"uninstall"}), folder, "/none");
   EXPECT_EQ(not_removable.code, kExitFailed);
-  EXPECT_EQ(not_removable.err, std::string("Error: ") + kMsgNotRemovable);
+  EXPECT_EQ(not_removable.err, "Error: Patch not removable\nHas it been applied?\nFile: " +
+                                   install.exe.string() + "\n");
+  EXPECT_EQ(not_removable.out, "");
 }
 
 TEST(PatcherCliRun, DetectWithAWindowOptionKeepsThatEntry) {
@@ -150,58 +154,101 @@ TEST(PatcherCliRun, DetectWithAWindowOptionKeepsThatEntry) {
   EXPECT_NE(detected.out.find("Game start year: 2001\n"), std::string::npos);
 }
 
-TEST(PatcherCliRun, FailuresGiveNonZeroExitCodes) {
+TEST(PatcherCliRun, EveryFailureNamesItsFileAndEndsWithOne) {
   Install install;
   const fs::path folder = install.scratch.path();
-  write_file_atomically(folder / "small.exe", std::vector<std::uint8_t>(64, 0));
+  const std::string none = (folder / "none.exe").string();
+  const std::string small = (folder / "small.exe").string();
+  const std::string no_editor = (folder / "no-ed.exe").string();
+  write_file_atomically(small, std::vector<std::uint8_t>(64, 0));
+  const std::string prefix = (folder / "noprefix").string();
   const struct {
     const char* name;
     std::vector<std::string> args;
-    int code;
     std::string err;
   } cases[] = {
       {"missing exe",
-       {"--exe", (folder / "none.exe").string(), "apply"},
-       kExitFailed,
-       std::string("Error: ") + kMsgCannotOpen + "\n"},
+       {"--exe", none, "apply"},
+       "Error: Cannot open file\nFile: " + none + " (no such file)\n"},
       {"missing exe on detect",
-       {"--exe", (folder / "none.exe").string(), "detect"},
-       kExitFailed,
-       std::string("Error: ") + kMsgCannotOpen + "\n"},
+       {"--exe", none, "detect"},
+       "Error: Cannot open file\nFile: " + none + " (no such file)\n"},
+      {"a folder",
+       {"--exe", folder.string(), "uninstall"},
+       "Error: Cannot open file\nFile: " + folder.string() + " (a folder, not a file)\n"},
       {"not the release",
-       {"--exe", (folder / "small.exe").string(), "apply"},
-       kExitFailed,
-       std::string("Error: ") + kMsgNotApplicable},
+       {"--exe", small, "apply"},
+       "Error: Patch is not applicable\nYou need the last official\npatch (v3.9.68)\nFile: " +
+           small + "\n"},
+      {"detect on another file",
+       {"--exe", small, "detect"},
+       "Error: Nothing to detect: this is not the release\nthe patch sets belong to "
+       "(v3.9.68)\nFile: " +
+           small + "\n"},
       {"no executable anywhere",
        {"apply"},
-       kExitFailed,
-       std::string("Error: ") + kMsgNoFile + "\n"},
+       std::string("Error: ") + kMsgNoFile + "\nThe game's key is in neither " + prefix +
+           "/system.reg and " + prefix +
+           "/user.reg.\nGive the executable with --exe PATH, or the Wine prefix with "
+           "WINEPREFIX.\n"},
       {"editor missing",
-       {"--exe", install.exe.string(), "--editor", (folder / "no-ed.exe").string(),
-        "--patch-editor-year", "apply"},
-       kExitFailed,
-       std::string("Error: ") + kMsgEditorFailed},
-      {"bad option", {"--speed", "fast", "apply"}, kExitUsage, ""},
+       {"--exe", install.exe.string(), "--editor", no_editor, "--patch-editor-year", "apply"},
+       "Error: Failed patching editor\nFile: " + no_editor + " (no such file)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto result = run(c.args, folder, folder / "noprefix");
-    EXPECT_EQ(result.code, c.code);
-    if (c.code != kExitUsage) {
-      EXPECT_EQ(result.err, c.err);
-    }
+    const auto result = run(c.args, folder, prefix);
+    EXPECT_EQ(result.code, kExitFailed);
+    EXPECT_EQ(result.err, c.err);
   }
-  // The editor failure still patched the game.
+  // The editor failure still patched the game, and says so.
   EXPECT_TRUE(is_already_patched(install.load_exe(), patch_fixture::release().sets));
 }
 
-TEST(PatcherCliRun, MissingPatchDataIsAnError) {
+TEST(PatcherCliRun, BadArgumentsEndWithOneAndPointToHelp) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--speed", "fast", "apply"},
+                                               {"frobnicate"},
+                                               {"apply", "--exe"},
+                                               {"make-set", "a", "b"}}) {
+    const auto result = run(args, "/", "/none");
+    EXPECT_EQ(result.code, kExitFailed) << args[0];
+    EXPECT_NE(result.err.find("Usage: exepatcher"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST(PatcherCliRun, DetectOnAFileThatIsNotTheReleaseListsNothing) {
   Install install;
-  const auto result = run(with_install(install, {"--patch-dir", "/no/such/dir", "detect"}),
-                          install.scratch.path(), "/none");
+  // The release's size, but none of its bytes.
+  const fs::path other = install.scratch.path() / "Other.exe";
+  write_file_atomically(other, std::vector<std::uint8_t>(patch_fixture::release().bytes.size(), 0));
+  const auto result = run({"--exe", other.string(), "detect"}, install.scratch.path(), "/none");
   EXPECT_EQ(result.code, kExitFailed);
-  EXPECT_NE(result.err.find("/no/such/dir"), std::string::npos);
   EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("not the release"), std::string::npos) << result.err;
+}
+
+TEST(PatcherCliRun, AMissingPatchSetIsNamedWithHowToMakeIt) {
+  Install install;
+  fs::remove(install.patch_data / "wide_screen.set");
+  const struct {
+    std::vector<std::string> args;
+    fs::path missing;
+  } cases[] = {
+      {{"--patch-dir", "/no/such/dir", "detect"}, "/no/such/dir/main.set"},
+      {{"--patch-dir", install.patch_data.string(), "apply"},
+       install.patch_data / "wide_screen.set"},
+  };
+  for (const auto& c : cases) {
+    const auto result = run(with_install(install, c.args), install.scratch.path(), "/none");
+    EXPECT_EQ(result.code, kExitFailed);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("Error: " + c.missing.string() + ": patch set file not found\n", 0),
+              0u)
+        << result.err;
+    EXPECT_NE(result.err.find("exepatcher make-set UNPATCHED PATCHED OUT"), std::string::npos);
+    EXPECT_NE(result.err.find("--patch-dir DIR"), std::string::npos);
+  }
 }
 
 TEST(PatcherCliRun, ExecutableFromTheRegistryOfThePrefix) {
@@ -242,18 +289,62 @@ TEST(PatcherCliRun, MakeSetWritesALoadableSet) {
   apply_set(exe.bytes(), set, "exe");
   EXPECT_TRUE(std::equal(exe.bytes().begin(), exe.bytes().end(), patched.bytes().begin()));
 
-  EXPECT_EQ(run({"make-set", "a", "b"}, folder, "/none").code, kExitUsage);
+  EXPECT_EQ(made.out, "Patch set written to " + (folder / "new.set").string() + " (" +
+                          std::to_string(set.rows.size()) + " rows)\n");
   const auto missing =
       run({"make-set", "/no/a", "/no/b", (folder / "x.set").string()}, folder, "/none");
   EXPECT_EQ(missing.code, kExitFailed);
   EXPECT_FALSE(fs::exists(folder / "x.set"));
 }
 
-TEST(PatcherCliRun, HelpPrintsUsage) {
+TEST(PatcherCliRun, MakeSetOfTwoEqualFilesSaysThereIsNoDifference) {
+  Install install;
+  const fs::path folder = install.scratch.path();
+  fs::copy_file(install.exe, folder / "copy.exe");
+  const auto same = run({"make-set", install.exe.string(), (folder / "copy.exe").string(),
+                         (folder / "same.set").string()},
+                        folder, "/none");
+  EXPECT_EQ(same.code, kExitFailed);
+  EXPECT_NE(same.err.find("there is no difference"), std::string::npos) << same.err;
+  EXPECT_NE(same.err.find(install.exe.string()), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder / "same.set"));
+}
+
+TEST(PatcherCliRun, HelpPrintsEveryCommandOptionFileSettingAndExitCode) {
   const auto help = run({"--help"}, "/", "/none");
   EXPECT_EQ(help.code, kExitOk);
-  EXPECT_NE(help.out.find("make-set UNPATCHED PATCHED OUT"), std::string::npos);
-  EXPECT_NE(help.out.find("--no-patch-editor-year"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  for (const char* shown : {"apply",
+                            "detect",
+                            "uninstall",
+                            "make-set UNPATCHED PATCHED OUT",
+                            "--exe PATH",
+                            "--editor PATH",
+                            "--patch-dir DIR",
+                            "--start-year YEAR",
+                            "--speed NAME",
+                            "--idle NAME",
+                            "--window WxH",
+                            "--disable-unprotected-contracts, --no-disable-unprotected-contracts",
+                            "--harder-ai, --no-harder-ai",
+                            "--coloured-attributes, --no-coloured-attributes",
+                            "--hide-non-public-bids, --no-hide-non-public-bids",
+                            "--patch-editor-year, --no-patch-editor-year",
+                            "main.set",
+                            "harder_ai.set",
+                            "start_year.set",
+                            "resolution.set",
+                            "wide_screen.set",
+                            "editor_probe.set",
+                            "WINEPREFIX",
+                            "HOME",
+                            "system.reg",
+                            "user.reg",
+                            "Exit codes",
+                            "  0  ",
+                            "  1  "}) {
+    EXPECT_NE(help.out.find(shown), std::string::npos) << shown;
+  }
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ struct DialogRun {
                          if (!picks.empty()) picks.erase(picks.begin());
                          return next;
                        }};
-  MemoryControls controls;
+  ControlStore controls = *patcher_controls(install.exe.string());
 
   explicit DialogRun(bool with_editor = true) {
     state.executable_path = install.exe.string();
@@ -98,8 +98,8 @@ TEST(PatcherDialogInit, CombosRangeAndDefaults) {
   EXPECT_EQ(windows, (std::vector<std::string>{"800 x 600", "1280 x 800"}));
   EXPECT_EQ(c.up_down_position(kIdStartYearUpDown), 2010);
   EXPECT_EQ(c.text(kIdStartYearEdit), "2010");
-  EXPECT_EQ(c.combo_selected_text(kIdSpeed), "x4");
-  EXPECT_EQ(c.combo_selected_text(kIdIdle), "desktop");
+  EXPECT_EQ(c.text(kIdSpeed), "x4");
+  EXPECT_EQ(c.text(kIdIdle), "desktop");
   EXPECT_EQ(c.combo_selection(kIdWindow), 0);
   const std::pair<std::uint16_t, bool> boxes[] = {{kIdUnprotectedContracts, true},
                                                   {kIdHarderAi, false},
@@ -208,8 +208,10 @@ TEST(PatcherDialogOk, FilesThatAreNotTheReleaseAreRefused) {
     DialogRun run;
     write_file_atomically(run.install.exe, c.bytes);
     run.click(kIdOk);
-    EXPECT_EQ(run.ui.shown,
-              (std::vector<Shown>{{"Error", kMsgNotApplicable, MessageIcon::kError}}));
+    EXPECT_EQ(
+        run.ui.shown,
+        (std::vector<Shown>{{"Error", file_message(kMsgNotApplicable, run.install.exe.string()),
+                             MessageIcon::kError}}));
     EXPECT_FALSE(run.controls.ended());
     EXPECT_EQ(run.install.exe_bytes().size(), c.bytes.size());
   }
@@ -217,12 +219,18 @@ TEST(PatcherDialogOk, FilesThatAreNotTheReleaseAreRefused) {
 
 TEST(PatcherDialogOk, UnopenableExecutable) {
   DialogRun run;
-  for (const std::string& path : {std::string(), (run.install.scratch.path() / "none.exe").string(),
-                                  run.install.scratch.path().string()}) {
+  const std::string none = (run.install.scratch.path() / "none.exe").string();
+  const std::string folder = run.install.scratch.path().string();
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "Cannot open file\nFile: (none) (no file chosen)\n"},
+      {none, "Cannot open file\nFile: " + none + " (no such file)\n"},
+      {folder, "Cannot open file\nFile: " + folder + " (a folder, not a file)\n"},
+  };
+  for (const auto& [path, shown] : cases) {
     run.ui.shown.clear();
     run.state.executable_path = path;
     run.click(kIdOk);
-    EXPECT_EQ(run.ui.shown, (std::vector<Shown>{{"Error", kMsgCannotOpen, MessageIcon::kError}}));
+    EXPECT_EQ(run.ui.shown, (std::vector<Shown>{{"Error", shown, MessageIcon::kError}}));
     EXPECT_FALSE(run.controls.ended());
   }
 }
@@ -232,7 +240,8 @@ TEST(PatcherDialogOk, ReadOnlyExecutableCannotBeOpened) {
   DialogRun run;
   fs::permissions(run.install.exe, fs::perms::owner_read);
   run.click(kIdOk);
-  EXPECT_EQ(run.ui.texts(), std::vector<std::string>{kMsgCannotOpen});
+  EXPECT_EQ(run.ui.texts(), std::vector<std::string>{file_message(
+                                kMsgCannotOpen, run.install.exe.string(), "Permission denied")});
 }
 
 TEST(PatcherDialogOk, EditorYearIsWrittenWhenAsked) {
@@ -250,9 +259,14 @@ TEST(PatcherDialogOk, WithoutAnEditorPathTheGameIsPatchedAnyway) {
   DialogRun run(false);
   run.controls.set_checked(kIdEditorYear, true);
   run.click(kIdOk);
-  EXPECT_EQ(run.ui.shown, (std::vector<Shown>{{"Note", kMsgConfirm, MessageIcon::kQuestion},
-                                              {"Error", kMsgEditorFailed, MessageIcon::kError},
-                                              {"OK!", kMsgApplied, MessageIcon::kInformation}}));
+  EXPECT_EQ(run.ui.shown,
+            (std::vector<Shown>{
+                {"Note", kMsgConfirm, MessageIcon::kQuestion},
+                {"Error",
+                 "Failed patching editor\nThe editor's path is not known: the registry names none; "
+                 "give it with --editor PATH\n",
+                 MessageIcon::kError},
+                {"OK!", kMsgApplied, MessageIcon::kInformation}}));
   EXPECT_TRUE(run.controls.ended());
   EXPECT_TRUE(is_already_patched(run.install.load_exe(), run.sets));
 }
@@ -262,7 +276,13 @@ TEST(PatcherDialogOk, EditorTooSmallFailsWithoutHarm) {
   write_file_atomically(run.install.editor, std::vector<std::uint8_t>(16, 0));
   run.controls.set_checked(kIdEditorYear, true);
   run.click(kIdOk);
-  EXPECT_EQ(run.ui.texts(), (std::vector<std::string>{kMsgConfirm, kMsgEditorFailed, kMsgApplied}));
+  EXPECT_EQ(run.ui.texts(),
+            (std::vector<std::string>{
+                kMsgConfirm,
+                "Failed patching editor\nFile: " + run.install.editor.string() +
+                    " (location 0x000000 (654771 bytes) lies outside the file of 16 bytes; is it "
+                    "the right executable?)\n",
+                kMsgApplied}));
   EXPECT_EQ(fs::file_size(run.install.editor), 16u);
 }
 
@@ -295,8 +315,8 @@ TEST(PatcherDialogDetect, UnpatchedReleaseShowsItsOwnState) {
   EXPECT_TRUE(run.ui.shown.empty());
   EXPECT_FALSE(c.ended());
   EXPECT_EQ(c.up_down_position(kIdStartYearUpDown), 2001);
-  EXPECT_EQ(c.combo_selected_text(kIdSpeed), "default");
-  EXPECT_EQ(c.combo_selected_text(kIdIdle), "off");
+  EXPECT_EQ(c.text(kIdSpeed), "default");
+  EXPECT_EQ(c.text(kIdIdle), "off");
   for (auto id :
        {kIdHarderAi, kIdColouredAttributes, kIdHideBids, kIdUnprotectedContracts, kIdEditorYear})
     EXPECT_FALSE(c.checked(id)) << id;
@@ -318,8 +338,8 @@ TEST(PatcherDialogDetect, ReadsBackWhatOkWrote) {
   EXPECT_TRUE(c.checked(kIdHarderAi));
   EXPECT_FALSE(c.checked(kIdHideBids));
   EXPECT_TRUE(c.checked(kIdColouredAttributes));
-  EXPECT_EQ(c.combo_selected_text(kIdSpeed), "x0.5");
-  EXPECT_EQ(c.combo_selected_text(kIdIdle), "laptop");
+  EXPECT_EQ(c.text(kIdSpeed), "x0.5");
+  EXPECT_EQ(c.text(kIdIdle), "laptop");
   EXPECT_EQ(c.up_down_position(kIdStartYearUpDown), 2014);
 }
 
@@ -327,8 +347,21 @@ TEST(PatcherDialogDetect, MissingFileIsReportedAndChangesNothing) {
   DialogRun run;
   run.state.executable_path = (run.install.scratch.path() / "gone.exe").string();
   run.click(kIdDetect);
-  EXPECT_EQ(run.ui.texts(), std::vector<std::string>{kMsgCannotOpen});
+  EXPECT_EQ(run.ui.texts(), std::vector<std::string>{file_message(
+                                kMsgCannotOpen, run.state.executable_path, "no such file")});
   EXPECT_EQ(run.controls.up_down_position(kIdStartYearUpDown), 2010);
+}
+
+TEST(PatcherDialogDetect, AFileThatIsNotTheReleaseIsRefusedBeforeAnyControlChanges) {
+  DialogRun run;
+  write_file_atomically(run.install.exe, std::vector<std::uint8_t>(patch_fixture::kExeSize, 0x90));
+  run.controls.set_checked(kIdHarderAi, true);
+  run.click(kIdDetect);
+  EXPECT_EQ(run.ui.texts(),
+            std::vector<std::string>{file_message(kMsgNotTheRelease, run.install.exe.string())});
+  EXPECT_EQ(run.controls.up_down_position(kIdStartYearUpDown), 2010);
+  EXPECT_TRUE(run.controls.checked(kIdHarderAi));
+  EXPECT_EQ(run.controls.text(kIdSpeed), "x4");
 }
 
 TEST(PatcherDialogDetect, UnlistedIdleValueSurvivesTheNextOk) {
@@ -357,7 +390,9 @@ TEST(PatcherDialogUninstall, UnpatchedExecutableIsNotRemovable) {
   DialogRun run;
   const auto before = run.install.exe_bytes();
   run.click(kIdUninstall);
-  EXPECT_EQ(run.ui.shown, (std::vector<Shown>{{"Error", kMsgNotRemovable, MessageIcon::kError}}));
+  EXPECT_EQ(run.ui.shown,
+            (std::vector<Shown>{{"Error", file_message(kMsgNotRemovable, run.install.exe.string()),
+                                 MessageIcon::kError}}));
   EXPECT_FALSE(run.controls.ended());
   EXPECT_EQ(run.install.exe_bytes(), before);
 }
@@ -399,7 +434,10 @@ TEST(PatcherDialogUninstall, MissingEditorIsReported) {
   DialogRun remove;
   remove.state = run.state;
   remove.click(kIdUninstall);
-  EXPECT_EQ(remove.ui.texts(), (std::vector<std::string>{kMsgEditorFailed, kMsgRemoved}));
+  EXPECT_EQ(remove.ui.texts(),
+            (std::vector<std::string>{
+                file_message(kMsgEditorFailed, run.install.editor.string(), "no such file"),
+                kMsgRemoved}));
   EXPECT_FALSE(is_removable(run.install.load_exe(), run.sets));
 }
 
@@ -431,7 +469,7 @@ TEST(PatcherDialogBrowse, NewPathAndDefaultsAgain) {
   EXPECT_EQ(run.state.executable_path, other);
   EXPECT_EQ(run.controls.text(kIdPathLabel), shorten_path(other));
   EXPECT_EQ(run.controls.up_down_position(kIdStartYearUpDown), 2010);
-  EXPECT_EQ(run.controls.combo_selected_text(kIdSpeed), "x4");
+  EXPECT_EQ(run.controls.text(kIdSpeed), "x4");
   EXPECT_TRUE(run.controls.checked(kIdHideBids));
 }
 

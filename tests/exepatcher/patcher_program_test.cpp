@@ -31,28 +31,50 @@ class PatcherProgram : public ::testing::Test {
   std::string wineprefix = "WINEPREFIX=" + prefix.string();
 };
 
-TEST_F(PatcherProgram, NoKeyAndNothingPickedEndsWithMinusOne) {
+TEST_F(PatcherProgram, NoKeyAndNothingPickedIsAFailureThatSaysWhereItLooked) {
   const auto run =
       run_program(program(), {"--patch-dir", install.patch_data.string()}, {wineprefix}, "", "");
-  EXPECT_EQ(run.exit_code, -1);  // the helper reads the status as signed
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.output.find(exepatcher::kPickerTitle), std::string::npos);
   EXPECT_NE(run.error_output.find(exepatcher::kMsgNoFile), std::string::npos);
+  EXPECT_NE(run.error_output.find((prefix / "user.reg").string()), std::string::npos)
+      << run.error_output;
 }
 
-TEST_F(PatcherProgram, KeyWithoutValueAndPickerCancelledEndsQuietly) {
+TEST_F(PatcherProgram, KeyWithoutValueAndPickerCancelledEndsQuietlyWithZero) {
   testing_support::write_file(prefix / "system.reg",
                               "WINE REGISTRY Version 2\n\n"
                               "[Software\\\\Brightfold Ltd\\\\Matchgrid 01-02] 1\n");
   const auto run =
       run_program(program(), {"--patch-dir", install.patch_data.string()}, {wineprefix}, "", "\n");
-  EXPECT_EQ(run.exit_code, -1);  // the helper reads the status as signed
+  EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.error_output.find(exepatcher::kMsgNoFile), std::string::npos);
 }
 
-TEST_F(PatcherProgram, MissingPatchDataIsShownAndEndsWithMinusOne) {
+TEST_F(PatcherProgram, MissingPatchDataIsShownWithHowToMakeIt) {
   const auto run = run_program(program(), {"--patch-dir", "/no/patch/data"}, {wineprefix});
-  EXPECT_EQ(run.exit_code, -1);  // the helper reads the status as signed
-  EXPECT_NE(run.error_output.find("/no/patch/data"), std::string::npos);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.error_output.find("/no/patch/data/main.set"), std::string::npos);
+  EXPECT_NE(run.error_output.find("make-set"), std::string::npos);
+}
+
+TEST_F(PatcherProgram, TheDialogWithoutATerminalSaysHowToGoOn) {
+  const auto run = run_program(
+      program(), {"--exe", install.exe.string(), "--patch-dir", install.patch_data.string()},
+      {wineprefix, "TERM=dumb"}, "", "");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.error_output.find("the dialog needs a terminal"), std::string::npos)
+      << run.error_output;
+  EXPECT_EQ(install.exe_bytes(), std::string(patch_fixture::release().bytes.begin(),
+                                             patch_fixture::release().bytes.end()));
+}
+
+TEST_F(PatcherProgram, HelpFromAnotherFolderGoesToStandardOutput) {
+  const auto run = run_program(program(), {"--help"}, {wineprefix}, "/");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.error_output, "");
+  EXPECT_EQ(run.output.rfind("Usage: exepatcher", 0), 0u);
+  EXPECT_NE(run.output.find("WINEPREFIX"), std::string::npos);
 }
 
 TEST_F(PatcherProgram, CommandLineApplyAndDetect) {
@@ -71,9 +93,9 @@ TEST_F(PatcherProgram, CommandLineApplyAndDetect) {
   EXPECT_NE(detected.output.find("Game start year: 2010\n"), std::string::npos);
 }
 
-TEST_F(PatcherProgram, UsageFaultsEndWithTwo) {
+TEST_F(PatcherProgram, UsageFaultsEndWithOne) {
   const auto run = run_program(program(), {"--window", "10x10", "apply"}, {wineprefix});
-  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.error_output.find("--window"), std::string::npos);
 }
 
