@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 // Reads the whole of `path` into `bytes` (replacing what they held). False when it cannot be
@@ -19,6 +20,8 @@ bool read_file_bytes(const std::filesystem::path& path, std::vector<uint8_t>* by
 class PrivateFileCopy {
  public:
   PrivateFileCopy() = default;
+  // Bytes that come from no file (yet).
+  explicit PrivateFileCopy(std::vector<uint8_t> bytes) : copy_(std::move(bytes)), bytes_(copy_) {}
   PrivateFileCopy(const PrivateFileCopy&) = delete;
   PrivateFileCopy& operator=(const PrivateFileCopy&) = delete;
   PrivateFileCopy(PrivateFileCopy&&) noexcept = default;

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <optional>
 
-#include "exepatcher/utf16.h"
+#include "base/windows_1252.h"
 
 namespace exepatcher {
 namespace {
@@ -25,7 +25,7 @@ ControlStore::ControlStore(const DialogView& view) {
   for (const DialogItem& item : view.items) {
     ControlState c;
     c.item = item;
-    c.text = utf8_to_windows1252(item.text);
+    c.text = windows_1252_from_utf8(item.text, '?');
     if (item.kind == ControlKind::kUpDown && !controls_.empty()) {
       c.buddy = static_cast<int>(controls_.size()) - 1;  // the automatic buddy
     }

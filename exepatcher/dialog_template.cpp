@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <new>
 
-#include "exepatcher/utf16.h"
+#include "base/windows_1252.h"
 
 namespace exepatcher {
 
@@ -131,7 +131,7 @@ bool DialogTemplateBuilder::write_dword(std::uint32_t value) {
 
 // Writes a Windows-1252 text as zero-terminated UTF-16 of at most 50 units.
 bool DialogTemplateBuilder::write_text(std::string_view windows1252) {
-  for (char16_t unit : windows1252_to_utf16(windows1252, kMaxTextUnits)) {
+  for (char16_t unit : utf16_from_windows_1252(windows1252, kMaxTextUnits)) {
     if (!write_word(unit)) return false;
   }
   return write_word(0);

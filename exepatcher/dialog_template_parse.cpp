@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "base/windows_1252.h"
 #include "exepatcher/dialog_template.h"
-#include "exepatcher/utf16.h"
 
 namespace exepatcher {
 namespace {
@@ -35,7 +35,7 @@ class Reader {
     std::u16string units;
     for (std::uint16_t u = word(); u != 0 && !failed_; u = word())
       units += static_cast<char16_t>(u);
-    return utf16_to_utf8(units);
+    return utf8_from_utf16(units);
   }
   // Reads a name-or-ordinal field: returns the ordinal (0 for a name, which goes to `name`).
   std::uint16_t name_or_ordinal(std::string& name) {

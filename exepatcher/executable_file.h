@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/file_bytes.h"
+
 namespace exepatcher {
 
 // What a caller means to do with an existing file.
@@ -27,25 +29,7 @@ std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path, con
 
 // The bytes of a file held for patching. Changes stay in memory: the file itself changes only
 // when the bytes are written back with write_file_atomically.
-class LoadedFile {
- public:
-  LoadedFile();
-  // Bytes that are not backed by a file.
-  explicit LoadedFile(std::vector<std::uint8_t> bytes);
-  LoadedFile(LoadedFile&&) noexcept;
-  LoadedFile& operator=(LoadedFile&&) noexcept;
-  ~LoadedFile();
-
-  std::span<std::uint8_t> bytes();
-  std::span<const std::uint8_t> bytes() const;
-
- private:
-  struct Mapping;
-  friend LoadedFile load_file(const std::filesystem::path& path, const char* what);
-
-  std::vector<std::uint8_t> owned_;   // the bytes when they are not mapped
-  std::unique_ptr<Mapping> mapping_;  // a private (copy-on-write) mapping of the file
-};
+using LoadedFile = PrivateFileCopy;
 
 // Loads a file to patch: mapped privately where the system allows it, so only the pages a patch
 // touches are copied; read whole otherwise. Errors as read_whole_file.

@@ -8,8 +8,8 @@
 #include <istream>
 #include <ostream>
 
+#include "base/windows_1252.h"
 #include "exepatcher/registry.h"
-#include "exepatcher/utf16.h"
 
 namespace exepatcher {
 namespace {
@@ -106,7 +106,7 @@ std::string shorten_path(std::string_view path) {
 }
 
 std::string path_label_text(const std::string& native_path) {
-  return shorten_path(utf8_to_windows1252(native_path));
+  return shorten_path(windows_1252_from_utf8(native_path, '?'));
 }
 
 std::string window_entry_text(int width, int height) {

@@ -2,6 +2,9 @@
 
 #include "exepatcher/registry.h"
 
+#include "base/path_resolver.h"
+#include "base/windows_1252.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -16,34 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Windows-1252 bytes 0x80-0x9F and the code points they stand for (0 where unassigned).
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 // One code point as a Windows-1252 byte, '?' when the code page has none.
 char to_cp1252(char32_t code) {
-  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
-  for (int i = 0; i < 32; ++i) {
-    if (kCp1252High[i] != 0 && kCp1252High[i] == code) return static_cast<char>(0x80 + i);
-  }
-  return '?';
+  const int byte = windows_1252_from_code_point(code);
+  return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
 // Decodes one UTF-8 sequence at `text[at]`; a stray byte stands for itself in Windows-1252.
 char32_t next_code_point(const std::string& text, std::size_t& at) {
-  const auto byte = static_cast<unsigned char>(text[at++]);
-  int extra = byte >= 0xF0 && byte < 0xF8 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-  if (byte < 0x80 || extra == 0 || at + extra > text.size()) return byte;
-  char32_t code = byte & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return byte;
-    code = (code << 6) | (next & 0x3F);
-  }
-  at += extra;
-  return code;
+  return decode_utf8(text, at).code_point;
 }
 
 // Reads up to `limit` digits of `base` at `text[at]`; none when there is no digit.
@@ -217,15 +201,6 @@ std::optional<std::string> read_text(const fs::path& path) {
   }
 }
 
-// One entry of `folder` equal to `name` without regard to case, or none.
-std::optional<fs::path> find_folded(const fs::path& folder, const std::string& name) {
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (same_name(entry.path().filename().string(), name)) return entry.path();
-  }
-  return std::nullopt;
-}
-
 // The folder a drive letter stands for in the prefix.
 fs::path drive_folder(const fs::path& prefix, char letter) {
   const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
@@ -303,8 +278,8 @@ std::optional<fs::path> map_windows_path(const fs::path& prefix, const std::stri
   for (const auto& part : components) {
     std::error_code error;
     if (exists && !fs::exists(mapped / part, error)) {
-      if (auto folded = find_folded(mapped, part)) {
-        mapped = *folded;
+      if (auto folded = find_folded_name(mapped.string(), part)) {
+        mapped /= *folded;
         continue;
       }
       exists = false;

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/windows_1252.h"
 #include "exepatcher/terminal_dialog_model.h"
 #include "exepatcher/terminal_screen.h"
-#include "exepatcher/utf16.h"
 
 namespace exepatcher {
 namespace {
@@ -112,7 +112,7 @@ void draw(const TerminalDialogModel& model) {
   erase();
   const Origin o = centre(model);
   terminal::draw_box(o.row - 1, o.col - 1, model.rows() + 2, model.cols() + 2, A_NORMAL);
-  const std::string title = " " + utf8_to_windows1252(model.title()) + " ";
+  const std::string title = " " + windows_1252_from_utf8(model.title(), '?') + " ";
   const int title_col = o.col + std::max(0, (model.cols() - static_cast<int>(title.size())) / 2);
   terminal::draw_text(o.row - 1, title_col, title, model.cols(), A_BOLD);
   const auto& controls = model.controls();

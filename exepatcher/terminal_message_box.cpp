@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/windows_1252.h"
 #include "exepatcher/terminal_dialog.h"
 #include "exepatcher/terminal_screen.h"
-#include "exepatcher/utf16.h"
 
 namespace exepatcher {
 namespace {
@@ -190,8 +190,8 @@ MessageResult terminal_message_box(std::string_view title, std::string_view text
   const std::vector<BoxButton> choices = buttons_of(buttons);
   const std::string full_text = icon_prefix(icon) + std::string(text);
   if (!terminal::acquire_screen()) {
-    std::fprintf(stderr, "%s: %s\n", windows1252_to_utf8(title).c_str(),
-                 windows1252_to_utf8(full_text).c_str());
+    std::fprintf(stderr, "%s: %s\n", utf8_from_windows_1252(title).c_str(),
+                 utf8_from_windows_1252(full_text).c_str());
     return choices.size() == 1 ? choices[0].result : cancel_result(choices);
   }
   const MessageResult result = run_box(title, split_lines(full_text), choices);

@@ -8,7 +8,7 @@
 #include <clocale>
 #include <string>
 
-#include "exepatcher/utf16.h"
+#include "base/windows_1252.h"
 
 namespace exepatcher::terminal {
 namespace {
@@ -70,7 +70,7 @@ bool screen_active() {
 
 void draw_text(int row, int col, std::string_view text, int width, int attributes) {
   if (width <= 0) return;
-  const std::string utf8 = windows1252_to_utf8(text.substr(0, static_cast<std::size_t>(width)));
+  const std::string utf8 = utf8_from_windows_1252(text.substr(0, static_cast<std::size_t>(width)));
   attron(attributes);
   mvaddstr(row, col, utf8.c_str());
   attroff(attributes);
