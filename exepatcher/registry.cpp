@@ -2,6 +2,7 @@
 
 #include "exepatcher/registry.h"
 
+#include "base/ascii_case.h"
 #include "base/path_resolver.h"
 #include "base/windows_1252.h"
 
@@ -112,13 +113,7 @@ std::string unescape_key(const std::string& raw) {
 
 // Registry names compare without regard to ASCII case.
 bool same_name(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
+  return equal_ignoring_case(a, b);
 }
 
 // The unescaped key name of a section line "[name] stamp", or none for another line.

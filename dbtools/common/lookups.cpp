@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
+#include "base/ascii_case.h"
 #include "dbtools/common/records.h"
 
 namespace {
-
-char fold_case(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
 
 bool equal_exactly(std::string_view a, std::string_view b) {
   return a == b;
@@ -16,9 +13,7 @@ bool equal_exactly(std::string_view a, std::string_view b) {
 
 // ASCII letters compared without regard to case, every other byte exactly.
 bool same_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return fold_case(x) == fold_case(y);
-         });
+  return equal_ignoring_case(a, b);
 }
 
 // The first record of slots 0 ... last - 1 whose `field` matches `text`.

@@ -4,14 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ascii_case.h"
+
 namespace {
 
 // Case folding of the ASCII letters only: bytes above 127 are Windows-1252 and stay as they are.
 unsigned char lower_ascii(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+  return static_cast<unsigned char>(ascii_lower(static_cast<char>(c)));
 }
 unsigned char upper_ascii(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+  return static_cast<unsigned char>(ascii_upper(static_cast<char>(c)));
 }
 
 // A new string holding the `length` bytes at `bytes`.
