@@ -241,7 +241,10 @@ int hollinify_main(int argc, char** argv) {
     return 0;
   }
   if (!command.error.empty()) {
-    std::fprintf(stderr, "hollinify: %s\n%s", command.error.c_str(), usage_text);
+    std::fprintf(stderr,
+                 "hollinify: %s\nusage: hollinify [--yes] [DATABASE]\n"
+                 "'hollinify --help' says more.\n",
+                 command.error.c_str());
     return 1;
   }
   const std::optional<std::string> path = database_path(command);

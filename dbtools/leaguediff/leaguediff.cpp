@@ -172,7 +172,10 @@ int leaguediff_main(int argc, char** argv) {
     return 0;
   }
   if (!command.error.empty()) {
-    std::fprintf(stderr, "leaguediff: %s\n%s", command.error.c_str(), leaguediff_usage);
+    std::fprintf(stderr,
+                 "leaguediff: %s\nusage: leaguediff [ADJUSTED [UNADJUSTED]]\n"
+                 "'leaguediff --help' says more.\n",
+                 command.error.c_str());
     return 1;
   }
   const auto adjusted_path = database_path(command, 0, "Select Hollinified database");

@@ -502,7 +502,7 @@ TEST_F(DriverTest, WithoutAPathTheDatabaseIsAskedForAndCancelEndsAtOnce) {
   }
   EXPECT_EQ(snapshot("."), before);
   const ProgramRun asked = run({"--yes"}, (scratch_.path() / "db/index.dat").string() + "\n");
-  EXPECT_EQ(asked.output.substr(0, prompt.size() + 18), prompt + "Reading database: ");
+  EXPECT_EQ(asked.output.substr(0, prompt.size() + 19), prompt + "\nReading database: ");
   EXPECT_NE(asked.output.find("Writing database: |"), std::string::npos);
 }
 
@@ -558,7 +558,8 @@ TEST_F(DriverTest, HelpAndBadArgumentsDoNothing) {
     const ProgramRun result = run(arguments);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.error_output, error + usage_text);
+    EXPECT_EQ(result.error_output,
+              error + "usage: hollinify [--yes] [DATABASE]\n'hollinify --help' says more.\n");
   }
   EXPECT_EQ(snapshot("."), before);
 }
