@@ -33,7 +33,17 @@ bool colours_shown() {
   return !refused && isatty(fileno(stdout)) == 1;
 }
 
+// Whether a progress bar is being drawn and its line holds cells that a message would follow.
+bool bar_drawing = false;
+bool bar_line_open = false;
+
 void emit(std::FILE* stream, const char* prefix, const char* format, std::va_list arguments) {
+  // A message never continues a half-drawn bar: the bar's line ends first, and its remaining
+  // cells follow on the line after the message.
+  if (bar_line_open) {
+    std::fputc('\n', stdout);
+    bar_line_open = false;
+  }
   // What the standard output holds so far comes first, so that an error follows the label of
   // the phase it belongs to on a shared terminal.
   std::fflush(stdout);
@@ -65,6 +75,8 @@ void emit_warning(const char* format, ...) {
 void progress_begin() {
   set_colour(colour_grey, colour_black);
   std::fputs("|", stdout);
+  bar_drawing = true;
+  bar_line_open = true;
 }
 
 void progress_cell() {
@@ -74,8 +86,11 @@ void progress_cell() {
   std::fputs(coloured ? " " : "#", stdout);
   set_colour(colour_grey, colour_black);
   std::fflush(stdout);
+  bar_line_open = bar_drawing;
 }
 
 void progress_end() {
   std::fputs("|\n", stdout);
+  bar_drawing = false;
+  bar_line_open = false;
 }

@@ -17,7 +17,8 @@ void emit_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes "Warning : " and the formatted text to the standard output.
 void emit_warning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The progress bar: "|" in grey, one blue cell per unit of work, "|\n" at the end.
+// The progress bar: "|" in grey, one blue cell per unit of work, "|\n" at the end. An error or a
+// warning while a bar is drawn ends the bar's line first; the bar goes on below the message.
 void progress_begin();
 void progress_cell();
 void progress_end();

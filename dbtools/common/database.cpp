@@ -335,8 +335,9 @@ bool finish_all(SaveJob& job, AtomicFile& index) {
   return ok;
 }
 
-// Renames the finished files over the old ones, the index last.
-bool install_all(SaveJob& job, AtomicFile& index) {
+// Renames the finished files over the old ones, the index last; `folder` names the database in
+// reports.
+bool install_all(SaveJob& job, AtomicFile& index, const char* folder) {
   int installed = 0;
   const int total = static_cast<int>(job.files.size()) + 1;
   for (int i = 0; i < total; ++i) {
@@ -347,9 +348,10 @@ bool install_all(SaveJob& job, AtomicFile& index) {
     }
     emit_error("Cannot replace %s\n", file.target().string().c_str());
     if (installed == 0) {
-      emit_error("Database not saved; its files are unchanged\n");
+      emit_error("Database in %s not saved; its files are unchanged\n", folder);
     } else {
-      emit_error("Database only partly saved: %i of %i files replaced\n", installed, total);
+      emit_error("Database in %s only partly saved: %i of %i files replaced\n", folder, installed,
+                 total);
     }
     return false;
   }
@@ -391,13 +393,15 @@ bool database_save(Database* db) {
     index.write(bytes, sizeof bytes);
     progress_cell();
   }
-  const bool written = finish_all(job, index);
+  // The bar ends with the last entry, so that a file that cannot be finished is reported on a
+  // line of its own.
   progress_end();
+  const bool written = finish_all(job, index);
   if (!written) {
-    emit_error("Database not saved; its files are unchanged\n");
+    emit_error("Database in %s not saved; its files are unchanged\n", db->folder.c_str());
     return false;
   }
-  if (!install_all(job, index)) return false;
+  if (!install_all(job, index, db->folder.c_str())) return false;
   for (int32_t i = 0; i < db->entries->count; ++i) {
     *static_cast<IndexEntry*>(db->entries->items[i]) = updated[static_cast<size_t>(i)];
   }

@@ -1,5 +1,7 @@
 #include "dbtools/common/file_dialog.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "dbtools/common/strings.h"
@@ -21,9 +23,10 @@ char* prompt_for_file(std::FILE* input, std::FILE* output, const char* title,
   std::fflush(output);
   char* answer = read_line(input);
   cut_carriage_return(answer);
+  // An answer that is not typed is not echoed either, and the end of input leaves the cursor
+  // behind the question: what follows starts on a line of its own.
+  if (isatty(fileno(input)) != 1 || std::feof(input)) std::fputc('\n', output);
   if (answer[0] != '\0') return answer;
-  // End of input leaves the cursor behind the question; what follows starts on a new line.
-  if (std::feof(input)) std::fputc('\n', output);
   std::free(answer);
   return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The choice of a file, as a prompt on the terminal: the dialog's title, the kind of file asked
-// for, and a line to type the path on. An empty line or the end of input is Cancel.
+// for, and a line to type the path on. An empty line or the end of input is Cancel. When the
+// answer comes from a pipe or a file, the prompt ends its own line.
 
 #include <cstdio>
 

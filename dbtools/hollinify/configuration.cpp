@@ -143,5 +143,5 @@ std::string check_euro_cfg(const Database* database) {
   set_colour(colour_red, colour_black);
   std::fputs("Error.\n", stdout);
   set_colour(colour_grey, colour_black);
-  return "Errors in EURO.CFG\n";
+  return "Errors in EURO.CFG (" + path.string() + ")\n";
 }

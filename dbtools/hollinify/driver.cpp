@@ -20,13 +20,31 @@ const char* const usage_text =
     "Prepares a Matchgrid 01/02 database for a new start season: repairs it, applies the league\n"
     "files and renamings, moves it in time and fills in the players' club histories, then asks\n"
     "before it overwrites the database and adjusts player_setup.cfg beside it.\n"
-    "  DATABASE  the database's index.dat, or its folder; asked for when not given\n"
-    "  --yes     save without asking (for scripts)\n"
+    "\n"
+    "  DATABASE  the database's index.dat, or its folder; asked for when not given (an empty\n"
+    "            line or the end of input cancels)\n"
+    "  --yes     save without asking (for scripts); otherwise the question takes y, yes or ok\n"
+    "            to save and n, no, cancel, an empty line or the end of input to stop\n"
     "  --help    show this text\n"
-    "hollinify.cfg, renamings.txt and the nations' .league files are read from the current\n"
-    "folder when it holds hollinify.cfg, else from the folder of the hollinify program when that\n"
-    "holds one, else from the current folder. euro.cfg and player_setup.cfg are those of the\n"
-    "database folder. The exit code is always 0.\n";
+    "\n"
+    "Files:\n"
+    "  hollinify.cfg     the start year (2001 to 2100, else 2010), then the nations whose\n"
+    "                    league files are applied\n"
+    "  renamings.txt     the leagues to rename and the number of teams each must have\n"
+    "  NATION.league     a nation's clubs and their new leagues, as leaguediff writes them\n"
+    "    These are read from the current folder when it holds hollinify.cfg, else from the\n"
+    "    folder of the hollinify program when that holds one, else from the current folder.\n"
+    "  euro.cfg          in the database folder: the clubs and nations that must exist\n"
+    "  player_setup.cfg  in the database folder: its seasons move with the database\n"
+    "  The database and player_setup.cfg are written through temporary files beside them and\n"
+    "  renamed into place once all are written, so a failed or cut-short save changes nothing.\n"
+    "\n"
+    "Settings:\n"
+    "  NO_COLOR  when set and not empty, no colours (they show only on a terminal anyway)\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  the database was saved, or the run was cancelled and nothing written\n"
+    "  1  a bad argument, no database, league errors, or a save that failed\n";
 
 namespace {
 
@@ -71,9 +89,16 @@ std::string run_checks(AdjusterRun& run) {
   return check_euro_cfg(run.database);
 }
 
+// The last line of a run that wrote nothing.
+RunOutcome nothing_written(const AdjusterRun& run, RunOutcome outcome) {
+  std::printf("Nothing written: the database in %s is as it was\n", run.database->folder.c_str());
+  return outcome;
+}
+
 // Writes player_setup.cfg and the database. The new player_setup.cfg replaces the old one only
 // once the database is saved, so the two never disagree about the seasons.
-void save(AdjusterRun& run) {
+RunOutcome save(AdjusterRun& run) {
+  const char* folder = run.database->folder.c_str();
   std::unique_ptr<AtomicFile> setup;
   // The seasons the database held before the shift are the ones player_setup.cfg names.
   const PlayerSetupStep step = prepare_player_setup(run.database->folder, run.start_year,
@@ -82,18 +107,24 @@ void save(AdjusterRun& run) {
   std::fflush(stdout);
   if (step == PlayerSetupStep::failed) {
     print_failure("Failed\n");
-    emit_error("Nothing is saved; the database and player_setup.cfg are left as they were\n");
-    return;
+    return nothing_written(run, RunOutcome::failed);
   }
   if (!database_save(run.database)) {
     print_failure("Failed\n");
     if (setup) emit_error("%s is left as it was\n", setup->target().string().c_str());
-    return;
+    std::printf("Database in %s not saved\n", folder);
+    return RunOutcome::failed;
   }
   if (setup && !setup->install()) {
     emit_error("Cannot replace %s: the database is saved, but this file keeps its old seasons\n",
                setup->target().string().c_str());
+    std::printf("Database saved in %s, but not its player_setup.cfg\n", folder);
+    return RunOutcome::failed;
   }
+  std::printf(
+      setup ? "Database saved in %s, with its player_setup.cfg\n" : "Database saved in %s\n",
+      folder);
+  return RunOutcome::saved;
 }
 
 bool confirmed(const SaveDecision& decision) {
@@ -144,7 +175,9 @@ void configure(AdjusterRun& run) {
   run.configuration_found = configuration.found;
   run.nation_words = configuration.nation_words;
   if (!configuration.found) {
-    print_failure("hollinify.cfg not found\n");
+    set_colour(colour_red, colour_black);
+    std::printf("hollinify.cfg not found in %s\n", run.tool_folder.string().c_str());
+    set_colour(colour_grey, colour_black);
     return;
   }
   const int32_t year_read = configuration.start_year.value_or(default_start_year);
@@ -159,7 +192,7 @@ void configure(AdjusterRun& run) {
   }
 }
 
-void adjust_database(AdjusterRun& run, const SaveDecision& decision) {
+RunOutcome adjust_database(AdjusterRun& run, const SaveDecision& decision) {
   Database* database = run.database;
   print_label("Sorting indices: ");
   repair_consistency(database);
@@ -169,7 +202,7 @@ void adjust_database(AdjusterRun& run, const SaveDecision& decision) {
   const std::string errors = run_checks(run);
   if (!errors.empty()) {
     show_message_box(stderr, "League errors", errors);
-    return;
+    return nothing_written(run, RunOutcome::stopped);
   }
 
   print_label("Moving Australia to Asia: ");
@@ -193,7 +226,12 @@ void adjust_database(AdjusterRun& run, const SaveDecision& decision) {
   print_text("OK\n");
 
   std::fflush(stdout);
-  if (confirmed(decision)) save(run);
+  if (!confirmed(decision)) return nothing_written(run, RunOutcome::cancelled);
+  return save(run);
+}
+
+int exit_code_of(RunOutcome outcome) {
+  return outcome == RunOutcome::saved || outcome == RunOutcome::cancelled ? 0 : 1;
 }
 
 int hollinify_main(int argc, char** argv) {
@@ -203,8 +241,11 @@ int hollinify_main(int argc, char** argv) {
     return 0;
   }
   if (!command.error.empty()) {
-    std::fprintf(stderr, "hollinify: %s\n%s", command.error.c_str(), usage_text);
-    return 0;
+    std::fprintf(stderr,
+                 "hollinify: %s\nusage: hollinify [--yes] [DATABASE]\n"
+                 "'hollinify --help' says more.\n",
+                 command.error.c_str());
+    return 1;
   }
   const std::optional<std::string> path = database_path(command);
   if (!path) return 0;
@@ -213,8 +254,10 @@ int hollinify_main(int argc, char** argv) {
   DatabaseHandle database(database_open(path->c_str()), database_close);
   if (database->entries->count == 0) {
     // Without an index there is nothing to adjust, and nothing must be written in its place.
-    print_failure("No database found\n");
-    return 0;
+    set_colour(colour_red, colour_black);
+    std::printf("No database found in %s\n", database->folder.c_str());
+    set_colour(colour_grey, colour_black);
+    return 1;
   }
   AdjusterRun run;
   run.database = database.get();
@@ -222,7 +265,7 @@ int hollinify_main(int argc, char** argv) {
   run.tool_folder = choose_tool_folder(std::filesystem::current_path(error),
                                        program_folder(argc > 0 ? argv[0] : nullptr));
   configure(run);
-  adjust_database(run, SaveDecision{command.yes, stdin, stdout});
+  const RunOutcome outcome = adjust_database(run, SaveDecision{command.yes, stdin, stdout});
   std::fflush(stdout);
-  return 0;
+  return exit_code_of(outcome);
 }

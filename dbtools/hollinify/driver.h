@@ -31,9 +31,22 @@ struct SaveDecision {
 // Reads hollinify.cfg from the run's tool folder into the run and prints the configuration line.
 void configure(AdjusterRun& run);
 
-// Runs every phase on the run's open database and, when the decision is OK, saves it and
-// player_setup.cfg. Nothing is written when a check fails or the answer is Cancel.
-void adjust_database(AdjusterRun& run, const SaveDecision& decision);
+// How a run on an open database ended.
+enum class RunOutcome {
+  saved,      // the database and player_setup.cfg are written
+  cancelled,  // the answer was Cancel: nothing is written
+  stopped,    // a check failed ("League errors"): nothing is written
+  failed,     // the save failed, or player_setup.cfg could not follow the saved database
+};
 
-// The whole program. Always 0.
+// Runs every phase on the run's open database and, when the decision is OK, saves it and
+// player_setup.cfg. Nothing is written when a check fails or the answer is Cancel. Ends with one
+// line that says what was written.
+RunOutcome adjust_database(AdjusterRun& run, const SaveDecision& decision);
+
+// The exit code of a run: 0 when it saved or was cancelled, 1 when it failed.
+int exit_code_of(RunOutcome outcome);
+
+// The whole program: 0 when the database was saved, the run cancelled or help shown; 1 for a bad
+// argument, no database, league errors or a failed save.
 int hollinify_main(int argc, char** argv);

@@ -2,7 +2,8 @@
 //
 //   hollinify [--yes] [DATABASE]
 //
-// See the usage text in driver.cpp (hollinify --help). The exit code is always 0.
+// See the usage text in driver.cpp (hollinify --help): 0 when the database was saved or the run
+// cancelled, 1 when it failed.
 
 #include "dbtools/hollinify/driver.h"
 

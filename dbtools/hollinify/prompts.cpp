@@ -14,10 +14,10 @@ enum class Answer { ok, cancel, unclear };
 Answer answer_of(std::string line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.empty()) return Answer::cancel;
-  for (const char* ok : {"ok", "o"}) {
+  for (const char* ok : {"ok", "o", "yes", "y"}) {
     if (string_equal_ignoring_case(line.c_str(), ok)) return Answer::ok;
   }
-  for (const char* cancel : {"cancel", "c"}) {
+  for (const char* cancel : {"cancel", "c", "no", "n"}) {
     if (string_equal_ignoring_case(line.c_str(), cancel)) return Answer::cancel;
   }
   return Answer::unclear;

@@ -6,8 +6,8 @@
 #include <string>
 
 // Shows `title` and `text` on `output` and asks "OK or Cancel? " until the answer read from
-// `input` is one of them: "ok" or "o" is OK, "cancel" or "c" is Cancel, in any case. An empty line
-// or the end of input is Cancel. True for OK.
+// `input` is one of them, in any case: "ok", "o", "yes" or "y" is OK; "cancel", "c", "no" or "n"
+// is Cancel. An empty line or the end of input is Cancel. True for OK.
 bool ask_ok_cancel(std::FILE* input, std::FILE* output, const char* title, const char* text);
 
 // Shows a box that only informs: its title and text, set off from what precedes, on `output`.

@@ -112,8 +112,8 @@ std::vector<Renaming> parse_renamings(std::FILE* file) {
 std::string apply_renamings(Database* database, const std::filesystem::path& path) {
   FileHandle file(std::fopen(path.string().c_str(), "rb"), std::fclose);
   if (!file) {
-    emit_error("Can not open file renamings.txt to rename and verify leagues!\n");
-    return "Can not open file renamings.txt to rename and verify leagues\n";
+    emit_error("Can not open file %s to rename and verify leagues!\n", path.string().c_str());
+    return "Can not open file " + path.string() + " to rename and verify leagues\n";
   }
   std::string errors;
   for (const Renaming& renaming : parse_renamings(file.get())) {

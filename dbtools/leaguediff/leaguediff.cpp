@@ -4,11 +4,37 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "dbtools/common/console.h"
 #include "dbtools/common/file_dialog.h"
 #include "dbtools/common/lookups.h"
 #include "dbtools/common/records.h"
+
+const char* const leaguediff_usage =
+    "usage: leaguediff [ADJUSTED [UNADJUSTED]]\n"
+    "Records the league changes of an adjusted copy of the game database, so that hollinify\n"
+    "can make them in another copy: for every club whose league differs between the two, the\n"
+    "club's name and its new league's name are appended to NATION.league in the current\n"
+    "folder.\n"
+    "\n"
+    "  ADJUSTED    the database in which clubs were moved: its index.dat or its folder\n"
+    "  UNADJUSTED  the database as it was\n"
+    "              Each is asked for when not given; an empty line or the end of input cancels.\n"
+    "  --help      show this text\n"
+    "\n"
+    "Files:\n"
+    "  NATION.league  in the current folder, one per nation (the nation's short name), each\n"
+    "                 club as two lines: its name, then its new league. The files are appended\n"
+    "                 to, so running twice writes every change twice.\n"
+    "\n"
+    "Settings:\n"
+    "  NO_COLOR  when set and not empty, no colours (they show only on a terminal anyway)\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  the changes were written (or there were none), or the run was cancelled\n"
+    "  1  a bad argument, a database that cannot be read, a league file that cannot be\n"
+    "     appended to\n";
 
 namespace {
 
@@ -34,13 +60,31 @@ bool append_record(const std::string& path, std::string_view club, std::string_v
 }
 
 // The path of a chosen database: the argument when given, else what the prompt answers.
-std::optional<std::string> database_path(int argc, char** argv, int index, const char* title) {
-  if (index < argc) return std::string(argv[index]);
+std::optional<std::string> database_path(const LeagueDiffCommand& command, size_t index,
+                                         const char* title) {
+  if (index < command.paths.size()) return command.paths[index];
   char* chosen = open_file_dialog(title, "Database indices", "index.dat");
   if (!chosen) return std::nullopt;
   std::string path = chosen;
   std::free(chosen);
   return path;
+}
+
+// Opens a database; none, after saying so, when it has no index to read.
+DatabaseHandle open_database(const std::string& path) {
+  DatabaseHandle database(database_open(path.c_str()), database_close);
+  if (database->entries->count == 0) {
+    set_colour(colour_red, colour_black);
+    std::printf("No database found in %s\n", database->folder.c_str());
+    set_colour(colour_grey, colour_black);
+    database.reset();
+  }
+  return database;
+}
+
+// "1 club" or "N clubs".
+std::string clubs_text(int clubs) {
+  return std::to_string(clubs) + (clubs == 1 ? " club" : " clubs");
 }
 
 }  // namespace
@@ -53,9 +97,15 @@ std::string league_file_name(std::string_view nation_name) {
   return name + ".league";
 }
 
-int extract_league_changes(const Database* adjusted, const Database* unadjusted,
-                           const std::string& folder) {
-  int written = 0;
+int LeagueChanges::clubs() const {
+  int all = 0;
+  for (const auto& [file, clubs] : clubs_per_file) all += clubs;
+  return all;
+}
+
+LeagueChanges extract_league_changes(const Database* adjusted, const Database* unadjusted,
+                                     const std::string& folder) {
+  LeagueChanges changes;
   for (int32_t slot = 0; slot < unadjusted->club_split; ++slot) {
     const uint8_t* club_record = record_at(unadjusted->clubs, slot);
     if (!club_record) continue;
@@ -73,19 +123,70 @@ int extract_league_changes(const Database* adjusted, const Database* unadjusted,
     }
     const std::string_view nation =
         nation_name_by_id(unadjusted, get_field(club_record, club::nation_id));
-    const std::string path = (folder.empty() ? "" : folder + "/") + league_file_name(nation);
-    if (append_record(path, name, *league)) ++written;
+    const std::string file = league_file_name(nation);
+    const std::string path = (folder.empty() ? "" : folder + "/") + file;
+    if (append_record(path, name, *league)) {
+      ++changes.clubs_per_file[file];
+    } else {
+      ++changes.failures;
+    }
   }
-  return written;
+  return changes;
+}
+
+std::string changes_line(const LeagueChanges& changes) {
+  if (changes.clubs_per_file.empty()) return "No club changed its league; no league file written\n";
+  std::string line = "League changes appended to ";
+  const char* separator = "";
+  for (const auto& [file, clubs] : changes.clubs_per_file) {
+    line += separator + file + " (" + clubs_text(clubs) + ")";
+    separator = ", ";
+  }
+  return line + "\n";
+}
+
+LeagueDiffCommand parse_leaguediff_arguments(int count, const char* const* arguments) {
+  LeagueDiffCommand command;
+  bool options_ended = false;
+  for (int i = 0; i < count; ++i) {
+    const std::string argument = arguments[i];
+    if (!options_ended && argument == "--") {
+      options_ended = true;
+    } else if (!options_ended && (argument == "--help" || argument == "-h")) {
+      command.help = true;
+    } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
+      command.error = "unknown option '" + argument + "'";
+    } else if (command.paths.size() == 2) {
+      command.error = "more than two databases given";
+    } else {
+      command.paths.push_back(argument);
+    }
+  }
+  return command;
 }
 
 int leaguediff_main(int argc, char** argv) {
-  const auto adjusted_path = database_path(argc, argv, 1, "Select Hollinified database");
+  const LeagueDiffCommand command = parse_leaguediff_arguments(argc - 1, argv + 1);
+  if (command.help) {
+    std::fputs(leaguediff_usage, stdout);
+    return 0;
+  }
+  if (!command.error.empty()) {
+    std::fprintf(stderr,
+                 "leaguediff: %s\nusage: leaguediff [ADJUSTED [UNADJUSTED]]\n"
+                 "'leaguediff --help' says more.\n",
+                 command.error.c_str());
+    return 1;
+  }
+  const auto adjusted_path = database_path(command, 0, "Select Hollinified database");
   if (!adjusted_path) return 0;
-  const auto unadjusted_path = database_path(argc, argv, 2, "Select Unhollinified database");
+  const auto unadjusted_path = database_path(command, 1, "Select Unhollinified database");
   if (!unadjusted_path) return 0;
-  DatabaseHandle adjusted(database_open(adjusted_path->c_str()), database_close);
-  DatabaseHandle unadjusted(database_open(unadjusted_path->c_str()), database_close);
-  extract_league_changes(adjusted.get(), unadjusted.get());
-  return 0;
+  const DatabaseHandle adjusted = open_database(*adjusted_path);
+  if (!adjusted) return 1;
+  const DatabaseHandle unadjusted = open_database(*unadjusted_path);
+  if (!unadjusted) return 1;
+  const LeagueChanges changes = extract_league_changes(adjusted.get(), unadjusted.get());
+  std::fputs(changes_line(changes).c_str(), stdout);
+  return changes.failures == 0 ? 0 : 1;
 }

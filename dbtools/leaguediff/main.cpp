@@ -4,7 +4,7 @@
 //   leaguediff [ADJUSTED [UNADJUSTED]]
 //
 // Each database is given as its folder or the path of its index.dat; what is not given is asked
-// for. The exit code is always 0.
+// for. The exit code is 0 when the changes were written or the run cancelled, 1 otherwise.
 
 #include "dbtools/leaguediff/leaguediff.h"
 

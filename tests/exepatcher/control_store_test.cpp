@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "exepatcher/patcher_dialog.h"
@@ -50,6 +51,11 @@ const FrontEnd kFrontEnds[] = {
        return model;
      }},
 };
+
+// The front end's name, for test names and failure messages.
+void PrintTo(const FrontEnd& front_end, std::ostream* out) {
+  *out << front_end.name;
+}
 
 class SharedControlRules : public ::testing::TestWithParam<FrontEnd> {
  protected:

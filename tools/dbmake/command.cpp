@@ -6,8 +6,9 @@ namespace {
 
 constexpr const char* usage =
     "usage: dbmake --out FOLDER [options]\n"
-    "Writes a synthetic game database (index.dat and its table files) into FOLDER. The same\n"
-    "options always give the same bytes.\n"
+    "       dbmake --help\n"
+    "Writes a synthetic game database (index.dat and its table files) into FOLDER, which is\n"
+    "made when it does not exist. The same options always give the same bytes.\n"
     "  --random N                     starting value of the generator (default 1)\n"
     "  --persons N                    number of persons (default 2000)\n"
     "  --clubs N                      number of league clubs (default one per 20 persons)\n"
@@ -28,7 +29,9 @@ constexpr const char* usage =
     "  --unordered-records            player and staff data out of their persons' order\n"
     "  --previous-position-clashes N  leagues where two clubs were third last season\n"
     "Changes between two databases for the league extractor:\n"
-    "  --move-clubs N                 moves N clubs into another league of their nation\n";
+    "  --move-clubs N                 moves N clubs into another league of their nation\n"
+    "Files: FOLDER/index.dat and the table files it lists. No setting is read.\n"
+    "Exit codes: 0 the database is written; 1 a bad argument, or it could not be written.\n";
 
 // The options that take a count.
 struct CountOption {
@@ -133,12 +136,19 @@ bool parse_dbmake_arguments(const std::vector<std::string>& arguments, std::stri
   return !folder->empty();
 }
 
-int run_dbmake(const std::vector<std::string>& arguments, std::ostream& errors) {
+int run_dbmake(const std::vector<std::string>& arguments, std::ostream& output,
+               std::ostream& errors) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") {
+      output << usage;
+      return 0;
+    }
+  }
   std::string folder, error;
   DbMakeOptions options;
   if (!parse_dbmake_arguments(arguments, &folder, &options, &error)) {
     errors << "dbmake: " << error << "\n" << usage;
-    return 2;
+    return 1;
   }
   if (!make_database(folder, options, nullptr, &error)) {
     errors << "dbmake: " << error << "\n";

@@ -12,6 +12,8 @@
 bool parse_dbmake_arguments(const std::vector<std::string>& arguments, std::string* folder,
                             DbMakeOptions* options, std::string* error);
 
-// Runs dbmake with `arguments`; messages go to `errors`. Returns the exit code: 0 when the
-// database was written, 1 when it could not be, 2 for bad arguments.
-int run_dbmake(const std::vector<std::string>& arguments, std::ostream& errors);
+// Runs dbmake with `arguments`; --help goes to `output`, every fault to `errors`. Returns the exit
+// code: 0 when the database was written or the help shown, 1 for bad arguments or a database
+// that could not be written.
+int run_dbmake(const std::vector<std::string>& arguments, std::ostream& output,
+               std::ostream& errors);

@@ -72,4 +72,51 @@ TEST(Console, ErrorsAndWarningsGoToTheirOwnStreams) {
   EXPECT_EQ(errors.finish(), "ERROR : Cannot open index file at data/club.dat\n");
 }
 
+TEST(Console, AMessageNeverFollowsAHalfDrawnBarOnItsLine) {
+  const struct {
+    const char* what;
+    void (*write)();
+    const char* out;
+  } cases[] = {
+      {"a warning between cells",
+       [] {
+         progress_begin();
+         progress_cell();
+         emit_warning("Negative id in %s\n", "t.dat");
+         progress_cell();
+         progress_end();
+       },
+       "|#\nWarning : Negative id in t.dat\n#|\n"},
+      {"two warnings before the first cell",
+       [] {
+         progress_begin();
+         emit_warning("one\n");
+         emit_warning("two\n");
+         progress_cell();
+         progress_end();
+       },
+       "|\nWarning : one\nWarning : two\n#|\n"},
+      {"an error on the other stream",
+       [] {
+         progress_begin();
+         progress_cell();
+         emit_error("Cannot open %s\n", "t.dat");
+         progress_end();
+       },
+       "|#\n|\n"},
+      {"a warning after the bar",
+       [] {
+         progress_begin();
+         progress_cell();
+         progress_end();
+         emit_warning("after\n");
+       },
+       "|#|\nWarning : after\n"},
+  };
+  for (const auto& c : cases) {
+    OutputCapture errors(2, Sink::file);
+    EXPECT_EQ(standard_output(Sink::file, std::nullopt, c.write), c.out) << c.what;
+  }
+}
+
 }  // namespace

@@ -167,7 +167,9 @@ TEST_F(DatabaseFiles, IdsThatDisagreeWithTheirSlotsAreRepaired) {
                    {{"t.dat", records_with_ids(person::size, c.ids)}});
     Console console;
     Database* db = open_database(folder, &console);
-    EXPECT_EQ(console.out, "|" + c.warnings + "#|\n") << c.what;
+    // The bar's line ends before the first warning; its last cell follows the warnings.
+    const std::string before_cell = c.warnings.empty() ? "|" : "|\n" + c.warnings;
+    EXPECT_EQ(console.out, before_cell + "#|\n") << c.what;
     EXPECT_EQ(db->persons->count, count) << c.what;
     expect_records_in_slots(db->persons, c.slots, c.what);
     database_close(db);
@@ -191,7 +193,7 @@ TEST_F(DatabaseFiles, RepairedIdsNeverTakeTheSlotOfAnotherRecord) {
                    {{"clubs.dat", records_with_ids(club::size, {0, 1, 2, 3, c.second_id})}});
     Console console;
     Database* db = open_database(folder, &console);
-    EXPECT_EQ(console.out, "|#" + c.first_line +
+    EXPECT_EQ(console.out, "|#\n" + c.first_line +
                                "Warning : Element 1 of clubs.dat cannot take slot 1, which is "
                                "taken as well; stored at 4\n#|\n")
         << c.what;
@@ -245,16 +247,17 @@ TEST_F(DatabaseFiles, MissingOrShortTableFilesKeepWhatCouldBeRead) {
     std::string out;
     std::string err;
   } cases[] = {
-      {"missing file", false, "", 3, 0, 0, bar(1),
+      // An error on the other stream ends the bar's line too, as both may share a terminal.
+      {"missing file", false, "", 3, 0, 0, "|\n#|\n",
        "ERROR : Cannot open index file at " + missing_path + "\n"},
       {"partial last record", true, three + Bytes(50, 'x'), 5, 0, 3,
-       "|Warning : Index file claims 5 entries in t.dat, only 3 read!\n#|\n", ""},
+       "|\nWarning : Index file claims 5 entries in t.dat, only 3 read!\n#|\n", ""},
       {"short within a block", true, records_with_ids(person::size, many), 300, 0, 260,
-       "|Warning : Index file claims 300 entries in t.dat, only 260 read!\n#|\n", ""},
+       "|\nWarning : Index file claims 300 entries in t.dat, only 260 read!\n#|\n", ""},
       {"offset beyond the end", true, three, 2, 10000, 0,
-       "|Warning : Index file claims 2 entries in t.dat, only 0 read!\n#|\n", ""},
+       "|\nWarning : Index file claims 2 entries in t.dat, only 0 read!\n#|\n", ""},
       {"negative offset", true, three, 2, -1, 0,
-       "|Warning : Index file claims 2 entries in t.dat, only 0 read!\n#|\n", ""},
+       "|\nWarning : Index file claims 2 entries in t.dat, only 0 read!\n#|\n", ""},
   };
   for (const Case& c : cases) {
     fs::remove(folder / "t.dat");
@@ -375,7 +378,7 @@ TEST_F(DatabaseFiles, AppendedRecordsBelongToTheLastPartOfTheirTable) {
     darray_push(table, filled_record(size, slots, 0x5A));
     Console console;
     EXPECT_TRUE(save_database(db, &console));
-    EXPECT_NE(console.out.find("#Warning : Number of entries in " + std::string(c.file) +
+    EXPECT_NE(console.out.find("\nWarning : Number of entries in " + std::string(c.file) +
                                " has been changed from " + std::to_string(old_count) + " to " +
                                std::to_string(old_count + 1) + "\n"),
               std::string::npos)
@@ -435,7 +438,8 @@ TEST_F(DatabaseFiles, SaveThatCannotCreateATableFileChangesNothing) {
   EXPECT_FALSE(save_database(db, &console));
   EXPECT_EQ(console.err, "ERROR : Cannot create table file " +
                              (folder / "blocked" / "extra.dat").string() +
-                             "\nERROR : Database not saved; its files are unchanged\n");
+                             "\nERROR : Database in " + folder.string() +
+                             " not saved; its files are unchanged\n");
   EXPECT_EQ(dbtest::snapshot(folder), before);
   EXPECT_EQ(last_entry_of(db, kind_history)->count, history_count);
 
@@ -480,8 +484,10 @@ TEST_F(DatabaseFiles, SaveCutShortByAFileSizeLimitChangesNothing) {
   EXPECT_NE(printed.find("ERROR : Cannot write table file " + (folder / "persons.dat").string()),
             std::string::npos)
       << printed;
-  EXPECT_NE(printed.find("ERROR : Database not saved; its files are unchanged\n"),
-            std::string::npos);
+  EXPECT_NE(printed.find("ERROR : Database in " + folder.string() +
+                         " not saved; its files are unchanged\n"),
+            std::string::npos)
+      << printed;
   EXPECT_EQ(dbtest::snapshot(folder), before);  // no file changed, no temporary file left
   database_close(db);
 }

@@ -288,7 +288,9 @@ TEST(Dbmake, PreviousPositionClashAndNamedPersons) {
 TEST(Dbmake, ReferencePersonsAreAddedBornTheGivenYearsAfterTheirReferenceYears) {
   ScratchFolder scratch;
   std::ostringstream errors;
-  ASSERT_EQ(run_dbmake({"--out", "db", "--persons", "50", "--reference-persons", "3"}, errors), 0)
+  std::ostringstream output;
+  ASSERT_EQ(
+      run_dbmake({"--out", "db", "--persons", "50", "--reference-persons", "3"}, output, errors), 0)
       << errors.str();
   Database* db = dbtest::open_database("db");
   EXPECT_EQ(db->persons->count, 53);
@@ -309,14 +311,14 @@ TEST(Dbmake, CommandLine) {
   } cases[] = {
       {{"--out", out, "--persons", "50", "--random", "9", "--unordered-records"}, 0},
       {{"--out", out, "--persons", "50", "--named-person", "A,B,1970"}, 0},
-      {{}, 2},
-      {{"--out"}, 2},
-      {{"--persons", "50"}, 2},
-      {{"--out", out, "--persons", "fifty"}, 2},
-      {{"--out", out, "--bogus"}, 2},
-      {{"--out", out, "--named-person", "A,B"}, 2},
-      {{"--out", out, "--reference-persons", "x"}, 2},
-      {{"--out", out, "--random", "-1"}, 2},
+      {{}, 1},
+      {{"--out"}, 1},
+      {{"--persons", "50"}, 1},
+      {{"--out", out, "--persons", "fifty"}, 1},
+      {{"--out", out, "--bogus"}, 1},
+      {{"--out", out, "--named-person", "A,B"}, 1},
+      {{"--out", out, "--reference-persons", "x"}, 1},
+      {{"--out", out, "--random", "-1"}, 1},
       {{"--out", out, "--persons", "5"}, 1},
       {{"--out", out, "--persons", "50", "--move-clubs", "100000"}, 1},
       {{"--out", out, "--persons", "50", "--bad-ids-kind", "17", "--negative-ids", "1"}, 1},
@@ -324,11 +326,26 @@ TEST(Dbmake, CommandLine) {
   };
   for (const Case& c : cases) {
     fs::remove_all(out);
-    std::ostringstream errors;
-    EXPECT_EQ(run_dbmake(c.arguments, errors), c.code) << errors.str();
+    std::ostringstream output, errors;
+    EXPECT_EQ(run_dbmake(c.arguments, output, errors), c.code) << errors.str();
     EXPECT_EQ(fs::exists(fs::path(out) / "index.dat"), c.code == 0) << errors.str();
     EXPECT_EQ(errors.str().empty(), c.code == 0) << errors.str();
+    EXPECT_EQ(output.str(), "");
   }
+}
+
+TEST(Dbmake, HelpGoesToTheStandardOutputAndWritesNothing) {
+  ScratchFolder scratch;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--help"}, {"--out", "db", "--help"}, {"-h"}}) {
+    std::ostringstream output, errors;
+    EXPECT_EQ(run_dbmake(arguments, output, errors), 0);
+    EXPECT_EQ(errors.str(), "");
+    for (const char* shown : {"--out FOLDER", "--persons N", "--move-clubs N", "Exit codes"}) {
+      EXPECT_NE(output.str().find(shown), std::string::npos) << shown;
+    }
+  }
+  EXPECT_FALSE(fs::exists("db"));
 }
 
 }  // namespace

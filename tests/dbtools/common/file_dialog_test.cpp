@@ -13,7 +13,8 @@ using dbcommon_testing::InputFeed;
 using dbcommon_testing::OutputCapture;
 using dbcommon_testing::Sink;
 
-const char* const question = "Select MG0102 database\nDatabase indices (index.dat): ";
+// Piped answers are not echoed, so the prompt ends its line itself.
+const char* const question = "Select MG0102 database\nDatabase indices (index.dat): \n";
 
 struct PromptCase {
   const char* typed;
@@ -29,7 +30,7 @@ const PromptCase prompt_cases[] = {
     {"index.dat", "index.dat", question},  // the last line of piped input has no line feed
     {"\n", nullptr, question},
     {"\r\n", nullptr, question},
-    {"", nullptr, "Select MG0102 database\nDatabase indices (index.dat): \n"},
+    {"", nullptr, question},
 };
 
 // Runs the prompt with `typed` on the standard input; the path chosen, or "<cancel>".

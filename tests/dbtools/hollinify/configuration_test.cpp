@@ -121,7 +121,7 @@ TEST_F(EuroCfgTest, NamesEachMissingNationAndClubByItsLineNumber) {
             "euro.cfg:2   Cannot find club \"Nowhere Rovers\"\n"
             "euro.cfg:5   Cannot find club \"ZZZZZZZZZZZZ\"\n"
             "Error.\n");
-  EXPECT_EQ(errors, "Errors in EURO.CFG\n");
+  EXPECT_EQ(errors, "Errors in EURO.CFG (db/euro.cfg)\n");
 
   // A club as the first error of the file starts on a line of its own.
   EXPECT_EQ(check("*Germany\nNowhere Rovers").first.out,
@@ -134,7 +134,7 @@ TEST_F(EuroCfgTest, AMissingFileFailsTheCheck) {
   console = console_of([&] { errors = check_euro_cfg(db_); });
   EXPECT_EQ(console.out, "euro.cfg: Error.\n");
   EXPECT_NE(console.err.find("ERROR : Cannot read db/euro.cfg"), std::string::npos) << console.err;
-  EXPECT_EQ(errors, "Errors in EURO.CFG\n");
+  EXPECT_EQ(errors, "Errors in EURO.CFG (db/euro.cfg)\n");
 }
 
 TEST(PlayerSetup, MovesTheThreeSeasonsYearsAndMarksTheFile) {
@@ -211,18 +211,26 @@ std::pair<bool, std::string> answer_to(const std::string& typed) {
   return {ok, shown};
 }
 
-TEST(Prompts, OnlyOkSavesAndAnEmptyLineOrTheEndOfInputIsCancel) {
+TEST(Prompts, YesOrOkSavesAndNoCancelAnEmptyLineOrTheEndOfInputDoNot) {
   const std::pair<const char*, bool> cases[] = {{"ok\n", true},
                                                 {"OK\r\n", true},
                                                 {"o\n", true},
                                                 {"Ok", true},
+                                                {"y\n", true},
+                                                {"Y\n", true},
+                                                {"yes\n", true},
+                                                {"YeS\r\n", true},
                                                 {"\n", false},
                                                 {"", false},
                                                 {"cancel\n", false},
                                                 {"C\n", false},
-                                                {"yes\nok\n", true},
+                                                {"n\n", false},
+                                                {"NO\n", false},
+                                                {"No\nok\n", false},
+                                                {"maybe\nyes\n", true},
                                                 {"maybe\n", false},
-                                                {"okay\ncancel\n", false}};
+                                                {"okay\ncancel\n", false},
+                                                {"yess\nnope\nn\n", false}};
   for (auto [typed, ok] : cases) EXPECT_EQ(answer_to(typed).first, ok) << typed;
 }
 

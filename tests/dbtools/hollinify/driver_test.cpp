@@ -86,18 +86,23 @@ class DriverTest : public testing::Test {
            "Sorting indices: OK\n";
   }
 
-  // The save's progress bar, with the line about the history table's new size at its entry.
-  std::string save_console(int32_t histories) const {
+  // The save's progress bar, with the line about the history table's new size at its entry on
+  // a line of its own, and the line that ends the run.
+  std::string save_console(int32_t histories, const std::string& folder = "../db/") const {
     std::string bar = "Writing database: |";
     for (int32_t i = 0; i < original_->entries->count; ++i) {
       const auto* entry = static_cast<const IndexEntry*>(original_->entries->items[i]);
       if (entry->kind == kind_history) {
-        bar += "Warning : Number of entries in history.dat has been changed from " +
+        bar += "\nWarning : Number of entries in history.dat has been changed from " +
                std::to_string(entry->count) + " to " + std::to_string(histories) + "\n";
       }
       bar += "#";
     }
-    return bar + "|\n";
+    return bar + "|\nDatabase saved in " + folder + ", with its player_setup.cfg\n";
+  }
+
+  static std::string nothing_written(const std::string& folder = "../db") {
+    return "Nothing written: the database in " + folder + " is as it was\n";
   }
 
   static constexpr const char* question =
@@ -264,22 +269,33 @@ TEST_F(DriverTest, ARunOnAnAdjustedDatabaseMovesItFromTheSeasonItHasReached) {
   for (Database* db : {first, second, third}) database_close(db);
 }
 
-TEST_F(DriverTest, OkTypedAtTheQuestionSavesAndCancelLeavesEveryFileAsItWas) {
+TEST_F(DriverTest, YesOrOkTypedAtTheQuestionSavesAndNoOrCancelLeavesEveryFileAsItWas) {
   const auto before = snapshot(".");
-  for (const char* typed : {"", "\n", "cancel\n", "no\n\n"}) {
+  for (const char* typed : {"", "\n", "cancel\n", "no\n", "N\n", "what\nNO\n"}) {
     const ProgramRun result = run({"../db"}, typed);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 0) << "a run the user cancelled is no failure";
     EXPECT_EQ(result.output.substr(0, adjusted_console().size()), adjusted_console());
     EXPECT_EQ(result.output.substr(adjusted_console().size()).rfind(question, 0), 0u)
         << result.output;
+    EXPECT_TRUE(result.output.ends_with("? \n" + nothing_written())) << result.output;
     EXPECT_EQ(result.output.find("Writing database"), std::string::npos) << typed;
     EXPECT_EQ(snapshot("."), before) << "answer " << testing::PrintToString(typed);
   }
-  const ProgramRun saved = run({"../db"}, "ok\n");
-  EXPECT_NE(saved.output.find(question + std::string("Writing database: |")), std::string::npos)
-      << saved.output;
-  EXPECT_NE(read_file("db/history.dat"), before.at("db/history.dat"));
-  EXPECT_NE(read_file("db/player_setup.cfg"), player_setup_text);
+  for (const char* typed : {"ok\n", "y\n", "Yes\n"}) {
+    TearDown();
+    fs::remove_all("db");
+    fs::remove_all("tools");
+    SetUp();
+    const auto fresh = snapshot(".");
+    const ProgramRun saved = run({"../db"}, typed);
+    EXPECT_EQ(saved.exit_code, 0);
+    EXPECT_NE(saved.output.find(question + std::string("Writing database: |")), std::string::npos)
+        << saved.output;
+    EXPECT_TRUE(saved.output.ends_with("|\nDatabase saved in ../db, with its player_setup.cfg\n"))
+        << saved.output;
+    EXPECT_NE(read_file("db/history.dat"), fresh.at("db/history.dat")) << typed;
+    EXPECT_NE(read_file("db/player_setup.cfg"), player_setup_text);
+  }
 }
 
 TEST_F(DriverTest, ALeagueErrorStopsTheRunBeforeAnythingIsWritten) {
@@ -319,11 +335,14 @@ TEST_F(DriverTest, ALeagueErrorStopsTheRunBeforeAnythingIsWritten) {
        "Applying renamings: Failed\n", "English Premier Division has 3 teams (should be 4)\n"},
       {"no renamings.txt", [] { fs::remove("tools/renamings.txt"); },
        "Applying renamings: Failed\n",
-       "Can not open file renamings.txt to rename and verify leagues\n"},
-      {"no euro.cfg", [] { fs::remove("db/euro.cfg"); }, "Error.\n", "Errors in EURO.CFG\n"},
+       "Can not open file " + (scratch_.path() / "tools/renamings.txt").string() +
+           " to rename and verify leagues\n"},
+      {"no euro.cfg", [] { fs::remove("db/euro.cfg"); }, "Error.\n",
+       "Errors in EURO.CFG (../db/euro.cfg)\n"},
       {"unknown club in euro.cfg",
        [] { write_file("db/euro.cfg", "*England\n  x\nNowhere Rovers\n"); },
-       "euro.cfg:2   Cannot find club \"Nowhere Rovers\"\nError.\n", "Errors in EURO.CFG\n"},
+       "euro.cfg:2   Cannot find club \"Nowhere Rovers\"\nError.\n",
+       "Errors in EURO.CFG (../db/euro.cfg)\n"},
   };
   for (const Case& c : cases) {
     TearDown();
@@ -333,11 +352,9 @@ TEST_F(DriverTest, ALeagueErrorStopsTheRunBeforeAnythingIsWritten) {
     c.spoil();
     const auto before = snapshot(".");
     const ProgramRun result = run({"../db", "--yes"}, "ok\n");
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 1) << c.what;
     const std::string& out = result.output;
-    EXPECT_EQ(out.substr(out.size() - std::min(out.size(), c.last_line.size())), c.last_line)
-        << c.what << ":\n"
-        << out;
+    EXPECT_TRUE(out.ends_with(c.last_line + nothing_written())) << c.what << ":\n" << out;
     EXPECT_EQ(out.find("Overwrite?"), std::string::npos) << c.what;
     const std::string box = "\nLeague errors\n" + c.errors;
     EXPECT_EQ(result.error_output.substr(result.error_output.size() -
@@ -370,10 +387,11 @@ TEST_F(DriverTest, ASaveThatCannotBeWrittenLeavesTheDatabaseAndPlayerSetupAsThey
   // persons.dat is the largest table file; player_setup.cfg and the small tables fit.
   const auto limit = static_cast<rlim_t>(fs::file_size("db/persons.dat") / 2);
   const ProgramRun result = run_with_file_size_limit(limit, false, {"../db", "--yes"});
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_TRUE(result.output.ends_with("|\nFailed\n")) << result.output;
-  EXPECT_NE(result.error_output.find("ERROR : Database not saved; its files are unchanged\n"),
-            std::string::npos)
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_TRUE(result.output.ends_with("|\nFailed\nDatabase in ../db not saved\n")) << result.output;
+  EXPECT_NE(
+      result.error_output.find("ERROR : Database in ../db not saved; its files are unchanged\n"),
+      std::string::npos)
       << result.error_output;
   EXPECT_NE(result.error_output.find("player_setup.cfg is left as it was\n"), std::string::npos)
       << result.error_output;
@@ -399,7 +417,9 @@ TEST_F(DriverTest, AnUnwritableDatabaseFolderIsReportedAndNothingIsSaved) {
                   fs::perm_options::remove);
   const ProgramRun result = run({"../db", "--yes"});
   fs::permissions("db", fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_TRUE(result.output.ends_with("\nWriting database: Failed\n")) << result.output;
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_TRUE(result.output.ends_with("\nWriting database: Failed\n" + nothing_written()))
+      << result.output;
   EXPECT_NE(result.error_output.find("ERROR : Cannot write a new ../db/player_setup.cfg\n"),
             std::string::npos)
       << result.error_output;
@@ -436,7 +456,9 @@ TEST_F(DriverTest, WithoutHollinifyCfgNoLeagueFileIsAppliedAndTheStartIs2010) {
   fs::remove("tools/hollinify.cfg");
   write_file("tools/renamings.txt", "");
   const ProgramRun result = run({"../db", "--yes"});
-  EXPECT_NE(result.output.find("Configuration: hollinify.cfg not found\nSorting indices: OK\n"
+  EXPECT_NE(result.output.find("Configuration: hollinify.cfg not found in " +
+                               fs::canonical("tools").string() +
+                               "\nSorting indices: OK\n"
                                "Last positions: OK\n"),
             std::string::npos)
       << result.output;
@@ -480,7 +502,7 @@ TEST_F(DriverTest, WithoutAPathTheDatabaseIsAskedForAndCancelEndsAtOnce) {
   }
   EXPECT_EQ(snapshot("."), before);
   const ProgramRun asked = run({"--yes"}, (scratch_.path() / "db/index.dat").string() + "\n");
-  EXPECT_EQ(asked.output.substr(0, prompt.size() + 18), prompt + "Reading database: ");
+  EXPECT_EQ(asked.output.substr(0, prompt.size() + 19), prompt + "\nReading database: ");
   EXPECT_NE(asked.output.find("Writing database: |"), std::string::npos);
 }
 
@@ -502,13 +524,19 @@ TEST_F(DriverTest, AMissingPlayerSetupIsReportedAndTheDatabaseStillSaved) {
 TEST_F(DriverTest, NoDatabaseAtThePathStopsWithoutWritingOne) {
   fs::create_directory("empty");
   const auto before = snapshot(".");
-  const std::pair<const char*, const char*> cases[] = {
-      {"../nowhere/index.dat", "ERROR : Cannot read index file ../nowhere/index.dat\n"},
-      {"../empty", "ERROR : Cannot read index file ../empty/index.dat\n"}};
-  for (auto [path, error] : cases) {
-    const ProgramRun result = run({path, "--yes"});
-    EXPECT_EQ(result.output, "Reading database: No database found\n");
-    EXPECT_EQ(result.error_output, error);
+  const struct {
+    const char* path;
+    const char* folder;
+    const char* error;
+  } cases[] = {{"../nowhere/index.dat", "../nowhere/",
+                "ERROR : Cannot read index file ../nowhere/index.dat\n"},
+               {"../empty", "../empty", "ERROR : Cannot read index file ../empty/index.dat\n"}};
+  for (const auto& c : cases) {
+    const ProgramRun result = run({c.path, "--yes"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.output,
+              "Reading database: No database found in " + std::string(c.folder) + "\n");
+    EXPECT_EQ(result.error_output, c.error);
   }
   EXPECT_EQ(snapshot("."), before);
   EXPECT_FALSE(fs::exists("nowhere"));
@@ -517,16 +545,21 @@ TEST_F(DriverTest, NoDatabaseAtThePathStopsWithoutWritingOne) {
 TEST_F(DriverTest, HelpAndBadArgumentsDoNothing) {
   const auto before = snapshot(".");
   const ProgramRun help = run({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.output, usage_text);
+  for (const char* shown : {"--yes", "--help", "DATABASE", "hollinify.cfg", "renamings.txt",
+                            ".league", "euro.cfg", "player_setup.cfg", "NO_COLOR", "Exit codes"})
+    EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
   const std::pair<std::vector<std::string>, std::string> bad[] = {
       {{"--bogus"}, "hollinify: unknown option '--bogus'\n"},
       {{"../db", "../db"}, "hollinify: more than one database given\n"},
   };
   for (const auto& [arguments, error] : bad) {
     const ProgramRun result = run(arguments);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.error_output, error + usage_text);
+    EXPECT_EQ(result.error_output,
+              error + "usage: hollinify [--yes] [DATABASE]\n'hollinify --help' says more.\n");
   }
   EXPECT_EQ(snapshot("."), before);
 }
@@ -550,7 +583,7 @@ TEST(Configure, TheLabelIsWhiteAndAMissingFileRed) {
   EXPECT_EQ(configuration_line_on_terminal("2005\n"),
             white + "Configuration: " + grey + "OK (start year set to 2005)\n");
   EXPECT_EQ(configuration_line_on_terminal(std::nullopt),
-            white + "Configuration: " + grey + red + "hollinify.cfg not found\n" + grey);
+            white + "Configuration: " + grey + red + "hollinify.cfg not found in .\n" + grey);
 }
 
 TEST(CommandLine, TakesOnePathAndTheOptions) {

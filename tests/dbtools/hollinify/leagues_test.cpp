@@ -74,7 +74,7 @@ TEST_F(LeagueTest, MovesTheListedClubsAndWarnsOfNamesNotFound) {
             "Warning : Cannot find league Nowhere League (england.league:7)\n"
             "Warning : Cannot find nation Atlantis of hollinify.cfg; its league file is not "
             "read\n");
-  EXPECT_EQ(console.err, "ERROR : Cannot read leagues from germany.league\n");
+  EXPECT_EQ(console.err, "ERROR : Cannot read leagues from tools/germany.league\n");
   EXPECT_EQ(get_field(club_by_name(db_, moved), club::league_id),
             league_id("English First Division"));
   EXPECT_EQ(get_field(club_by_name(db_, stays), club::league_id), league_id("English Conference"));
@@ -239,8 +239,9 @@ TEST_F(LeagueTest, AMissingRenamingsFileIsAnError) {
   std::string errors;
   const dbtest::Console console =
       console_of([&] { errors = apply_renamings(db_, "tools/renamings.txt"); });
-  EXPECT_EQ(errors, "Can not open file renamings.txt to rename and verify leagues\n");
-  EXPECT_EQ(console.err, "ERROR : Can not open file renamings.txt to rename and verify leagues!\n");
+  EXPECT_EQ(errors, "Can not open file tools/renamings.txt to rename and verify leagues\n");
+  EXPECT_EQ(console.err,
+            "ERROR : Can not open file tools/renamings.txt to rename and verify leagues!\n");
 }
 
 TEST(Renamings, RecordsAreFiveLinesCutToTheirLimitsAndAnUnfinishedRecordIsLeftOut) {

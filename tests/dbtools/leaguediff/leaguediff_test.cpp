@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -72,6 +73,66 @@ TEST_F(LeagueDiffTest, WritesEachMovedClubToItsNationsFileAndAppendsOnEachRun) {
   }
 }
 
+TEST_F(LeagueDiffTest, ARunEndsWithEachLeagueFileAndItsNumberOfClubs) {
+  const auto result = testing_support::run_program(
+      LEAGUEDIFF_BINARY, {"../moved/index.dat", "../plain"}, {"NO_COLOR=1"}, "out");
+  std::string line = "League changes appended to ";
+  const char* separator = "";
+  for (const auto& [file, text] : expected_files()) {
+    const auto clubs = std::count(text.begin(), text.end(), '\n') / 2;
+    line += separator + file + " (" + std::to_string(clubs) + (clubs == 1 ? " club)" : " clubs)");
+    separator = ", ";
+  }
+  ASSERT_GE(result.output.size(), line.size() + 1);
+  EXPECT_TRUE(result.output.ends_with("|\n" + line + "\n")) << result.output;
+
+  const auto same =
+      testing_support::run_program(LEAGUEDIFF_BINARY, {"../plain", "../plain"}, {}, "out");
+  EXPECT_EQ(same.exit_code, 0);
+  EXPECT_TRUE(same.output.ends_with("|\nNo club changed its league; no league file written\n"))
+      << same.output;
+  EXPECT_EQ(changes_line(LeagueChanges{{{"Wales.league", 1}}, 0}),
+            "League changes appended to Wales.league (1 club)\n");
+}
+
+TEST_F(LeagueDiffTest, HelpBadArgumentsAndMissingDatabasesHaveTheirExitCodes) {
+  const auto help = testing_support::run_program(LEAGUEDIFF_BINARY, {"--help"}, {}, "/");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.output, leaguediff_usage);
+  EXPECT_EQ(help.error_output, "");
+  for (const char* shown : {"ADJUSTED", "UNADJUSTED", "NATION.league", "NO_COLOR", "Exit codes"})
+    EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
+
+  const std::string nowhere = (folder_.path() / "nowhere").string();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string out, err;
+  } failures[] = {
+      {{"--bogus"}, "", "leaguediff: unknown option '--bogus'\n"},
+      {{"../moved", "../plain", "../plain"}, "", "leaguediff: more than two databases given\n"},
+      {{nowhere, "../plain"},
+       "No database found in " + nowhere + "\n",
+       "ERROR : Cannot read index file " + nowhere + "/index.dat\n"},
+      {{"../moved", nowhere},
+       "No database found in " + nowhere + "\n",
+       "ERROR : Cannot read index file " + nowhere + "/index.dat\n"},
+  };
+  for (const auto& c : failures) {
+    const auto result =
+        testing_support::run_program(LEAGUEDIFF_BINARY, c.arguments, {"NO_COLOR=1"}, "out");
+    EXPECT_EQ(result.exit_code, 1) << c.arguments[0];
+    EXPECT_TRUE(result.output.ends_with(c.out)) << result.output;
+    EXPECT_EQ(result.error_output.substr(0, c.err.size()), c.err) << result.error_output;
+  }
+  EXPECT_TRUE(written_files().empty());
+
+  // "--" ends the options, so a database may be named like one.
+  std::filesystem::rename("moved", "--moved");
+  const auto dashed = testing_support::run_program(LEAGUEDIFF_BINARY, {"--", "--moved", "plain"},
+                                                   {}, folder_.path().string());
+  EXPECT_EQ(dashed.exit_code, 0) << dashed.error_output;
+}
+
 TEST_F(LeagueDiffTest, ClubsWithoutANationOrWithANationNamedLikeAPathStayInTheFolder) {
   Database* plain = open_database("plain");
   Database* moved = open_database("moved");
@@ -80,7 +141,7 @@ TEST_F(LeagueDiffTest, ClubsWithoutANationOrWithANationNamedLikeAPathStayInTheFo
   const int32_t nation_id = get_field(club_record, club::nation_id);
 
   set_field(club_record, club::nation_id, -1);
-  EXPECT_EQ(extract_league_changes(moved, plain, "out"), int(report_.moved_clubs.size()));
+  EXPECT_EQ(extract_league_changes(moved, plain, "out").clubs(), int(report_.moved_clubs.size()));
   EXPECT_TRUE(std::filesystem::exists("out/No Nation.league"));
 
   set_field(club_record, club::nation_id, nation_id);
