@@ -235,6 +235,7 @@ int exit_code_of(RunOutcome outcome) {
 }
 
 int hollinify_main(int argc, char** argv) {
+  set_temporary_owner("hollinify");
   const CommandLine command = parse_command_line(argc - 1, argv + 1);
   if (command.help) {
     std::fputs(usage_text, stdout);
@@ -259,6 +260,8 @@ int hollinify_main(int argc, char** argv) {
     set_colour(colour_grey, colour_black);
     return 1;
   }
+  // What an interrupted save of an earlier run left beside the tables.
+  remove_stale_temporaries(database->folder);
   AdjusterRun run;
   run.database = database.get();
   std::error_code error;

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -408,6 +409,28 @@ TEST_F(DriverTest, ASaveKilledHalfwayLeavesTheOldDatabaseWhole) {
   // What the killed run left behind are its temporary files, beside the old files.
   std::erase_if(after, [&](const auto& file) { return before.count(file.first) == 0; });
   EXPECT_EQ(after, before);
+}
+
+TEST_F(DriverTest, TheNextRunRemovesTheTemporaryFilesAKilledSaveLeftBehind) {
+  const auto before = snapshot(".");
+  const auto limit = static_cast<rlim_t>(fs::file_size("db/persons.dat") / 2);
+  run_with_file_size_limit(limit, true, {"../db", "--yes"});
+  std::vector<fs::path> left;
+  for (const auto& entry : fs::directory_iterator("db")) {
+    if (before.count("db/" + entry.path().filename().string()) == 0) left.push_back(entry.path());
+  }
+  ASSERT_FALSE(left.empty());
+  for (const fs::path& path : left) {
+    EXPECT_TRUE(path.filename().string().starts_with(".hollinify-")) << path;
+    EXPECT_LE(path.filename().string().size(), 24u) << path;
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  }
+  write_file("db/.leaguediff-0123abcd.tmp", "not ours");
+
+  const ProgramRun next = run({"../db"}, "cancel\n");
+  EXPECT_EQ(next.exit_code, 0) << next.output;
+  for (const fs::path& path : left) EXPECT_FALSE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::exists("db/.leaguediff-0123abcd.tmp"));
 }
 
 TEST_F(DriverTest, AnUnwritableDatabaseFolderIsReportedAndNothingIsSaved) {
