@@ -4,8 +4,9 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?= -DKIT_WERROR=ON
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
 
-.PHONY: all deps build run test bench asan format clean
+.PHONY: all deps build run test bench asan format clean install
 
 all: build
 
@@ -20,6 +21,11 @@ build: deps $(BUILD)/build.ninja
 
 run: build
 	cd $(BUILD) && ./bin/plateshop
+
+# The programs into PREFIX/bin and their data into PREFIX/share/matchgrid-kit; they find it from
+# any folder they are started in.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

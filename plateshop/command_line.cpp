@@ -2,18 +2,26 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/ascii_case.h"
 #include "framework/graphics/message_box.h"
 #include "framework/support/directory_search.h"
+#include "framework/support/message_log.h"
 #include "framework/support/windows_paths.h"
+#include "plateshop/buffer_backups.h"
 #include "plateshop/conversion.h"
+#include "plateshop/failure_details.h"
 #include "plateshop/picture_kinds.h"
 
 namespace {
+
+constexpr const char* unit = "plateshop";
 
 // What the usage box shows under the reason the line was refused.
 constexpr const char* usage_text =
@@ -32,23 +40,12 @@ constexpr BatchSwitch batch_switches[] = {
     {"-m", PictureKind::menubar},
 };
 
-// The order in which a batch run backs the buffers up and puts them back.
-constexpr PictureKind buffer_order[] = {PictureKind::background, PictureKind::menubar,
-                                        PictureKind::history, PictureKind::help};
-
-// The words of the line, split at blanks; there is no quoting. The folder-settings switch is left
-// out: it is read where the settings are, and may stand beside either form of the line.
-std::vector<std::string> command_words(std::string_view line) {
+// The arguments without the folder-settings switch: it is read where the settings are, and may
+// stand beside either form of the line.
+std::vector<std::string> command_words(const std::vector<std::string>& arguments) {
   std::vector<std::string> words;
-  size_t at = 0;
-  while (at < line.size()) {
-    const size_t start = line.find_first_not_of(' ', at);
-    if (start == std::string_view::npos) break;
-    const size_t end = std::min(line.find(' ', start), line.size());
-    const std::string_view word = line.substr(start, end - start);
-    if (!equal_ignoring_case(word, "-ignoreenv")) words.emplace_back(word);
-    at = end;
-  }
+  for (const std::string& argument : arguments)
+    if (!equal_ignoring_case(argument, "-ignoreenv")) words.push_back(argument);
   return words;
 }
 
@@ -59,20 +56,9 @@ const BatchSwitch* find_switch(const std::string& word) {
 }
 
 // Shows how the program is called, after the reason the line was refused.
-int show_usage(const char* reason) {
+CommandLineOutcome show_usage(const char* reason) {
   message_box("Plateshop", (std::string(reason) + usage_text).c_str());
-  return 1;
-}
-
-// A missing buffer is shown by copy_file's box and not backed up.
-void back_up_buffers() {
-  for (PictureKind kind : buffer_order)
-    copy_file(picture_kind_info(kind).buffer_file, picture_kind_info(kind).backup_file);
-}
-
-void restore_buffers() {
-  for (PictureKind kind : buffer_order)
-    copy_file(picture_kind_info(kind).backup_file, picture_kind_info(kind).buffer_file);
+  return CommandLineOutcome::failed;
 }
 
 // The bitmap's own name with the kind's extension in place of its last three characters.
@@ -96,38 +82,81 @@ bool convert_into_folder(const std::string& folder, const char* name, const Pict
   return copy_file(kind.buffer_file, output_name(bitmap_path, kind.batch_extension).c_str()) == 1;
 }
 
-// Converts every bitmap of the folder, in the order of the directory search. Returns how many
-// pictures were written.
-int convert_folder(const std::string& folder, const PictureKindInfo& kind) {
-  const std::string pattern = folder + native_separator + "*.BMP";
+struct FolderResult {
+  int found = 0;
   int converted = 0;
+};
+
+// Converts every bitmap of the folder, in the order of the directory search.
+FolderResult convert_folder(const std::string& folder, const PictureKindInfo& kind) {
+  const std::string pattern = folder + native_separator + "*.BMP";
+  FolderResult result;
   SearchRecord record;
   for (int found = find_first(pattern.c_str(), &record, search_files); found == 0;
-       found = find_next(&record))
-    if (convert_into_folder(folder, record.name, kind)) ++converted;
+       found = find_next(&record)) {
+    ++result.found;
+    if (convert_into_folder(folder, record.name, kind)) ++result.converted;
+  }
   find_close(&record);
-  return converted;
+  return result;
 }
 
-// Converts the folder's bitmaps with the buffers kept aside meanwhile, then reports the count.
-int run_batch(const std::string& folder, PictureKind kind) {
-  back_up_buffers();
-  const int converted = convert_folder(folder, picture_kind_info(kind));
-  restore_buffers();
+void show_count(int converted) {
   char text[64];
   std::snprintf(text, sizeof(text), "%d files have been converted", converted);
   message_box("Plateshop", text);
-  return 1;
+}
+
+// Why `folder` cannot be searched for bitmaps, or nothing when it can.
+std::optional<std::string> why_not_a_folder(const std::string& folder) {
+  const std::optional<std::string> existing = find_existing_path(to_native_path(folder));
+  std::error_code error;
+  if (!existing) return "it does not exist";
+  if (!std::filesystem::is_directory(*existing, error)) return "it is not a folder";
+  return std::nullopt;
+}
+
+// Converts the folder's bitmaps with the buffers kept aside meanwhile, then reports the count.
+CommandLineOutcome run_batch(const std::string& folder, PictureKind kind) {
+  if (const std::optional<std::string> why = why_not_a_folder(folder)) {
+    report_box_detail(unit, __LINE__,
+                      ("process_command_line() : unable to convert the bitmaps of the folder " +
+                       quoted(folder) + ": " + *why)
+                          .c_str(),
+                      severity_error);
+    show_count(0);
+    return CommandLineOutcome::failed;
+  }
+  // The buffers of a run cut short come first: converting now would lose them for good.
+  if (!put_back_interrupted_buffers()) return CommandLineOutcome::failed;
+  back_up_buffers();
+  const FolderResult result = convert_folder(folder, picture_kind_info(kind));
+  const bool restored = restore_buffers();
+  show_count(result.converted);
+  return restored && result.converted == result.found ? CommandLineOutcome::done
+                                                      : CommandLineOutcome::failed;
 }
 
 }  // namespace
 
-int process_command_line(const char* command_line) {
-  if (!command_line) return 0;
-  const std::vector<std::string> words = command_words(command_line);
-  if (words.empty()) return 0;
+CommandLineOutcome process_command_line(const std::vector<std::string>& arguments) {
+  const std::vector<std::string> words = command_words(arguments);
+  if (words.empty()) return CommandLineOutcome::interactive;
   if (words.size() != 2) return show_usage("Invalid number of arguments");
   const BatchSwitch* batch_switch = find_switch(words[0]);
   if (!batch_switch) return show_usage("Unknown argument");
   return run_batch(words[1], batch_switch->kind);
+}
+
+std::vector<std::string> split_command_line(std::string_view line) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at < line.size()) {
+    const size_t start = line.find_first_not_of(' ', at);
+    if (start == std::string_view::npos) break;
+    const size_t end = std::min(line.find(' ', start), line.size());
+    words.emplace_back(line.substr(start, end - start));
+    at = end;
+  }
+  return words;
 }

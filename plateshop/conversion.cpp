@@ -1,8 +1,13 @@
 #include "plateshop/conversion.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -10,11 +15,11 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/colours.h"
 #include "framework/graphics/draw.h"
-#include "framework/graphics/message_box.h"
 #include "framework/graphics/region.h"
 #include "framework/support/data_paths.h"
 #include "framework/support/message_log.h"
 #include "framework/support/windows_paths.h"
+#include "plateshop/failure_details.h"
 
 namespace {
 
@@ -34,6 +39,7 @@ using File = std::unique_ptr<FILE, FileCloser>;
 struct BitmapFree {
   void operator()(BITMAP* bitmap) const { free_bitmap(bitmap); }
 };
+using OwnedBitmap = std::unique_ptr<BITMAP, BitmapFree>;
 struct RegionFree {
   void operator()(REGION* region) const { free_region(region); }
 };
@@ -66,16 +72,43 @@ void prepare_buffer_file(const PictureKindInfo& kind) {
     return;
   }
   // A buffer is written whole or not at all: a torn one would never be replaced.
+  errno = 0;
   AtomicFile buffer(path_for_writing(kind.buffer_file));
   if (!buffer.created() || copy_stream(picture.get(), buffer) != CopyOutcome::copied ||
-      !buffer.commit())
-    message_box("Error", kind.buffer_failure_text);
+      !buffer.commit()) {
+    const int error = buffer.ok() ? errno : buffer.error_number();
+    const std::string buffer_name = kind.buffer_file;
+    refuse_with_detail(kind.buffer_failure_text, "prepare_buffer_files() : unable to write " +
+                                                     quoted(buffer_name) + ": " +
+                                                     why_unwritable(buffer_name, error));
+  }
 }
 
-// Shows the error box and gives the failure result.
-int refuse_with_box(const char* text) {
-  message_box("Error", text);
-  return 0;
+// The top-left `width` x `height` pixels of `bitmap`, or the bitmap itself when it is no larger.
+// Only what the picture keeps is drawn, so a bitmap larger than the screen is cut like any other
+// larger bitmap instead of being left out whole. Null when memory runs out.
+OwnedBitmap kept_part(OwnedBitmap bitmap, int width, int height) {
+  if (bitmap->width <= width && bitmap->height <= height) return bitmap;
+  const int kept_width = std::min(bitmap->width, width);
+  const int kept_height = std::min(bitmap->height, height);
+  OwnedBitmap part(new (std::nothrow) BITMAP);
+  if (!part) return nullptr;
+  part->pixels.reset(new (std::nothrow) uint16_t[static_cast<size_t>(kept_width) * kept_height]);
+  if (!part->pixels) return nullptr;
+  part->type = bitmap->type;
+  part->width = kept_width;
+  part->height = kept_height;
+  part->bytes_per_row = kept_width * 2;
+  for (int row = 0; row < kept_height; ++row)
+    std::memcpy(part->pixels.get() + static_cast<size_t>(row) * kept_width,
+                bitmap->pixels.get() + static_cast<size_t>(row) * bitmap->width,
+                static_cast<size_t>(kept_width) * 2);
+  return part;
+}
+
+// Why load_bitmap refused `path`: the file itself, or what the graphics layer found in it.
+std::string why_not_loaded(const std::string& path) {
+  return why_unreadable(path).value_or(last_report_text());
 }
 
 }  // namespace
@@ -88,31 +121,70 @@ void prepare_buffer_files() {
 
 int convert_bitmap(PictureKind kind, const char* bitmap_file) {
   const PictureKindInfo& info = picture_kind_info(kind);
+  const std::string name = bitmap_file ? bitmap_file : "";
   draw_rectangle(picture_space.x1, picture_space.y1, picture_space.x2, picture_space.y2, 0,
                  colour_black);
-  const std::unique_ptr<BITMAP, BitmapFree> bitmap(load_bitmap(info.bitmap_flags, bitmap_file));
-  if (!bitmap) return refuse_with_box("Unable to load bitmap");
-  // A bitmap too large for the screen is not drawn at all, and the kept picture stays black.
+  OwnedBitmap bitmap(load_bitmap(info.bitmap_flags, bitmap_file));
+  if (!bitmap)
+    return refuse_with_detail(
+        "Unable to load bitmap",
+        "convert_bitmap() : unable to load bitmap " + quoted(name) + ": " + why_not_loaded(name));
+  bitmap = kept_part(std::move(bitmap), info.kept.x2 + 1, info.kept.y2 + 1);
+  if (!bitmap)
+    return refuse_with_detail("Unable to load bitmap", "convert_bitmap() : " + quoted(name) +
+                                                           " is too large for the memory left");
   draw_bitmap(0, 0, bitmap.get());
   const std::unique_ptr<REGION, RegionFree> region(
       capture_region(info.kept.x1, info.kept.y1, info.kept.x2, info.kept.y2));
-  if (!region) return refuse_with_box("Unable to capture region");
-  if (!save_region(region.get(), info.buffer_file)) return refuse_with_box("Unable to save region");
+  if (!region)
+    return refuse_with_detail(
+        "Unable to capture region",
+        "convert_bitmap() : unable to capture " + quoted(name) + ": " + last_report_text());
+  if (!save_region(region.get(), info.buffer_file))
+    return refuse_with_detail("Unable to save region",
+                              "convert_bitmap() : unable to save " + quoted(name) + " into " +
+                                  quoted(info.buffer_file) + ": " + last_report_text());
   return 1;
 }
 
 int copy_file(const char* source, const char* destination) {
+  const std::string from = source ? source : "";
+  const std::string to = destination ? destination : "";
   const File in(open_file(source, "rb"));
-  if (!in) return refuse_with_box("Unable to open input file");
-  if (!destination || destination[0] == '\0' || names_folder(destination))
-    return refuse_with_box("Unable to open output file");
-  AtomicFile out(path_for_writing(destination));
-  if (!out.created()) return refuse_with_box("Unable to open output file");
-  switch (copy_stream(in.get(), out)) {
-    case CopyOutcome::copied: break;
-    case CopyOutcome::read_failed: return refuse_with_box("Unable to read input file");
-    case CopyOutcome::write_failed: return refuse_with_box("Unable to write output file");
+  if (!in)
+    return refuse_with_detail("Unable to open input file",
+                              "copy_file() : unable to open " + quoted(from) + ": " +
+                                  why_unreadable(from).value_or("it cannot be read"));
+  if (to.empty() || names_folder(destination))
+    return refuse_with_detail("Unable to open output file",
+                              "copy_file() : unable to write " + quoted(to) + ": " +
+                                  (to.empty() ? "no name was given" : "it is a folder"));
+  AtomicFile out(path_for_writing(to));
+  if (!out.created()) {
+    const int error = out.error_number();
+    return refuse_with_detail(
+        "Unable to open output file",
+        "copy_file() : unable to write " + quoted(to) + ": " + why_unwritable(to, error));
   }
-  if (!out.commit()) return refuse_with_box("Unable to write output file");
+  errno = 0;
+  const CopyOutcome outcome = copy_stream(in.get(), out);
+  const int copy_error = out.ok() ? errno : out.error_number();
+  switch (outcome) {
+    case CopyOutcome::copied: break;
+    case CopyOutcome::read_failed:
+      return refuse_with_detail(
+          "Unable to read input file",
+          "copy_file() : unable to read " + quoted(from) + ": " + system_reason(copy_error));
+    case CopyOutcome::write_failed:
+      return refuse_with_detail(
+          "Unable to write output file",
+          "copy_file() : unable to write " + quoted(to) + ": " + system_reason(copy_error));
+  }
+  if (!out.commit()) {
+    const int error = out.error_number();
+    return refuse_with_detail(
+        "Unable to write output file",
+        "copy_file() : unable to write " + quoted(to) + ": " + system_reason(error));
+  }
   return 1;
 }

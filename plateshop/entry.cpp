@@ -15,6 +15,7 @@
 #include "framework/support/failure_reports.h"
 #include "framework/support/message_log.h"
 #include "framework/support/process_state.h"
+#include "plateshop/buffer_backups.h"
 #include "plateshop/command_line.h"
 #include "plateshop/conversion.h"
 
@@ -36,9 +37,11 @@ void show_failure_box(const char* title, const char* text) {
   message_box(title, text);
 }
 
+// The Quit button is offered on boxes that report a problem: leaving through it means the run
+// did not finish its work.
 [[noreturn]] void quit_from_box() {
   shutdown_editor();
-  end_process(-1);
+  end_process(exit_failure);
 }
 
 void show_back_surface() {
@@ -114,31 +117,36 @@ void set_screen_hooks(const ScreenHooks& hooks) {
   screen_hooks = hooks;
 }
 
-int win_main(const char* command_line) {
+int win_main(const std::vector<std::string>& arguments) {
   // The lock lives until the process ends; the system releases it then.
   static platform::InstanceLock instance("Picture Editor Process");
   if (!instance.acquired()) {
     message_box("Already Running", "The picture editor is already running on this machine.");
-    return -1;
+    return exit_failure;
   }
   install_callbacks();
   set_cursor_protection(1);
-  switch (initialise_editor(command_line)) {
+  switch (initialise_editor(arguments)) {
     case StartOutcome::failed:
       report_error(unit, __LINE__, "WinMain() : unable to initialise the system", severity_error);
       message_box("Error", "WinMain() : unable to initialise the system");
       input_state.left_button_down = 0;
-      return -1;
-    case StartOutcome::command_line_handled: shutdown_editor(); return 0;
+      return exit_failure;
+    case StartOutcome::command_line_done: shutdown_editor(); return exit_success;
+    case StartOutcome::command_line_failed: shutdown_editor(); return exit_failure;
     case StartOutcome::run_interactively: break;
   }
   run_editor();
   shutdown_editor();
-  return 0;
+  return exit_success;
 }
 
-StartOutcome initialise_editor(const char* command_line) {
-  keep_command_line(command_line);
+StartOutcome initialise_editor(const std::vector<std::string>& arguments) {
+  // The folder settings look for "-ignoreenv" anywhere in the line, as one text.
+  std::string command_line;
+  for (const std::string& argument : arguments)
+    command_line += (command_line.empty() ? "" : " ") + argument;
+  keep_command_line(command_line.c_str());
   set_main_window_procedure(main_window_proc);
   if (!initialise_graphics(editor_width, editor_height, surface_flag_back_surface, 0, 0,
                            "Picture Editor")) {
@@ -151,16 +159,29 @@ StartOutcome initialise_editor(const char* command_line) {
   }
   system_initialised = 1;
   set_cursor(cursor_normal);
-  return process_command_line(kept_command_line().c_str()) ? StartOutcome::command_line_handled
-                                                           : StartOutcome::run_interactively;
+  switch (process_command_line(arguments)) {
+    case CommandLineOutcome::interactive: return StartOutcome::run_interactively;
+    case CommandLineOutcome::done: return StartOutcome::command_line_done;
+    case CommandLineOutcome::failed: return StartOutcome::command_line_failed;
+  }
+  return StartOutcome::command_line_failed;
 }
 
 int run_editor() {
+  // A batch run cut short left the player's pictures in its backups; the editor shows those.
+  put_back_interrupted_buffers();
   prepare_buffer_files();
   show_background_buffer();
+  platform::Video& video = platform::video();
   for (;;) {
     process_messages();
-    platform::video().wait_for_message(idle_wait_milliseconds);
+    if (!video.input_can_arrive()) {
+      report_error(unit, __LINE__,
+                   "run_editor() : no input can arrive any more, so the editor ends",
+                   severity_note);
+      return 0;
+    }
+    video.wait_for_message(idle_wait_milliseconds);
   }
 }
 

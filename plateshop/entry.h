@@ -3,15 +3,23 @@
 // shutdown.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "framework/platform/messages.h"
 
-enum class StartOutcome { failed, run_interactively, command_line_handled };
+// The process exit codes: scripts read anything but 0 as a failure.
+constexpr int exit_success = 0;  // also a run that the user ended
+constexpr int exit_failure = 1;  // a bitmap not converted, a bad command line, no start-up...
 
-// The whole run of the program; returns the process exit code.
-int win_main(const char* command_line);
+enum class StartOutcome { failed, run_interactively, command_line_done, command_line_failed };
 
-StartOutcome initialise_editor(const char* command_line);
+// The whole run of the program with its arguments (without the program's name); returns the
+// process exit code.
+int win_main(const std::vector<std::string>& arguments);
+
+StartOutcome initialise_editor(const std::vector<std::string>& arguments);
+// The interactive editor, until the user leaves it or no input can arrive any more.
 int run_editor();
 // Closes the language system, then the graphics layer.
 void shutdown_editor();

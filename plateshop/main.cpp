@@ -1,26 +1,27 @@
 // plateshop: the picture editor and batch converter.
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "base/program_folder.h"
+#include "framework/support/data_paths.h"
 #include "plateshop/entry.h"
-
-namespace {
-
-// The command line as one text, as the editor reads it: arguments joined by blanks, those with
-// blanks in quotes.
-std::string command_line_of(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    const std::string argument = argv[i];
-    const bool quote = argument.find(' ') != std::string::npos;
-    line += quote ? "\"" + argument + "\"" : argument;
-  }
-  return line;
-}
-
-}  // namespace
+#include "plateshop/help_text.h"
 
 int main(int argc, char** argv) {
-  return win_main(command_line_of(argc, argv).c_str());
+  // Before anything changes the current folder, which a relative argv[0] is read against.
+  const std::vector<std::string> data_folders =
+      installed_data_folders(program_folder(argc > 0 ? argv[0] : nullptr));
+  set_installed_data_folders(data_folders);
+  // The system has split the command line already; a Windows build splits its one text with
+  // split_command_line.
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  for (const std::string& argument : arguments) {
+    if (argument == "--help") {
+      std::fputs(help_text(data_folders).c_str(), stdout);
+      return exit_success;
+    }
+  }
+  return win_main(arguments);
 }

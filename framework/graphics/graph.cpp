@@ -1,6 +1,10 @@
 #include "framework/graphics/graph.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "framework/graphics/colours.h"
 #include "framework/graphics/cursor.h"
@@ -10,6 +14,9 @@
 #include "framework/graphics/message_box.h"
 #include "framework/graphics/pixel_format.h"
 #include "framework/platform/video.h"
+#include "framework/support/data_paths.h"
+#include "framework/support/message_log.h"
+#include "framework/support/windows_paths.h"
 
 namespace {
 
@@ -29,6 +36,21 @@ int fail_start(const char* report, bool full_screen) {
   message_box("Error", full_screen ? full_screen_failure : windowed_failure);
   graph_report(report);
   return 0;
+}
+
+// Names the folder that the fonts were looked for in, for a player who has to put them there,
+// with the reason the font loader gave.
+void explain_missing_fonts() {
+  const char* setting = get_setting_folder("BF_DATA");
+  const std::string folder = setting && *setting ? setting : ".";
+  const std::optional<std::string> existing = find_existing_path(folder);
+  std::error_code error;
+  std::string text =
+      "initialise_graphics() : unable to load the fonts from the folder '" + folder + "' (BF_DATA)";
+  text += existing && std::filesystem::is_directory(*existing, error)
+              ? ": \"" + last_report_text() + "\""
+              : ", which does not exist";
+  report_box_detail("Graph", __LINE__, text.c_str(), severity_note);
 }
 
 platform::WindowPlacement window_spec(int width, int height, bool full_screen, const char* title) {
@@ -136,6 +158,7 @@ int initialise_graphics(int width, int height, int surface_flags, int font_mode,
   compute_named_colours();
 
   if (!initialise_fonts(font_mode)) {
+    explain_missing_fonts();
     message_box("Error", "Unable to load the fonts");
     graph_report("initialise_graphics() : unable to initialise fonts");
     return 0;

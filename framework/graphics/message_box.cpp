@@ -14,6 +14,7 @@
 #include "framework/language/language.h"
 #include "framework/platform/messages.h"
 #include "framework/platform/video.h"
+#include "framework/support/message_log.h"
 #include "framework/support/process_state.h"
 
 namespace {
@@ -146,6 +147,7 @@ void message_box(const char* title, const char* text, int with_quit_button) {
   }
   if (graphics_context().message_box_open) return;
   graphics_context().message_box_open = true;
+  take_box_details();  // the viewer has the log for them
   const int kind_before = current_cursor_kind;
   Box box = lay_out(title ? title : "", text ? text : "", with_quit_button);
   // If the capture fails the box still shows; closing then reports the missing region and the

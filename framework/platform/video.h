@@ -50,6 +50,9 @@ class Video {
   virtual const char* name() const = 0;
   // Whether a person sees the window and can answer a message box.
   virtual bool has_viewer() const = 0;
+  // Whether a message may still arrive. False once nobody can ever send one: a loop that waits
+  // for input would wait for ever.
+  virtual bool input_can_arrive() const { return true; }
   virtual DisplayMetrics metrics() const = 0;
 
   // Window.
@@ -93,7 +96,8 @@ class Video {
   // Hides or shows the pointer; calls nest, and the pointer shows while the count is >= 0.
   virtual void show_pointer(bool show) = 0;
 
-  // The system's message box with one OK button; returns when it is closed.
+  // The system's message box with one OK button; returns when it is closed. The lines that the
+  // message log holds for the box (take_box_details) go with it where the log cannot be seen.
   virtual void message_box(const char* title, const char* text) = 0;
 
  protected:
@@ -101,7 +105,8 @@ class Video {
 };
 
 // The back end chosen for this process: PLATESHOP_VIDEO=sdl|null, sdl by default, null when no
-// display can be opened. Created on first use.
+// display can be opened (also when the window system's only driver draws into memory). Created
+// on first use.
 Video& video();
 
 // Replaces the back end (tests install a fresh null back end per test).

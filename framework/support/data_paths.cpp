@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "base/ascii_case.h"
 #include "framework/support/process_state.h"
@@ -59,6 +63,35 @@ std::string shorten_file_name(std::string_view name) {
 
 char path_buffer[make_path_capacity];
 
+std::vector<std::string> installed_folders;
+
+// The installed copy of each setting's built-in folder, once one was chosen; it must outlive the
+// call that returns it.
+std::string installed_copies[std::size(folder_settings)];
+
+bool is_folder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+// The built-in folder of `setting`, or its installed copy when only that exists. The current
+// folder goes first, so a player's own data folder always wins.
+const char* built_in_folder(const FolderSetting& setting) {
+  const std::string folder = setting.default_folder;
+  if (folder.empty()) return setting.default_folder;  // the current folder itself
+  const std::optional<std::string> here = find_existing_path(folder);
+  if (here && is_folder(*here)) return setting.default_folder;
+  for (const std::string& installed : installed_folders) {
+    const std::string candidate =
+        (std::filesystem::path(installed) / folder).lexically_normal().string();
+    if (!is_folder(candidate)) continue;
+    std::string& copy = installed_copies[&setting - folder_settings];
+    copy = candidate;
+    return copy.c_str();
+  }
+  return setting.default_folder;
+}
+
 }  // namespace
 
 const char* get_setting_folder(const char* setting) {
@@ -72,7 +105,22 @@ const char* get_setting_folder(const char* setting) {
       if (const char* value = std::getenv(known->name)) return value;
     }
   }
-  return known != nullptr ? known->default_folder : nullptr;
+  return known != nullptr ? built_in_folder(*known) : nullptr;
+}
+
+void set_installed_data_folders(std::vector<std::string> folders) {
+  installed_folders = std::move(folders);
+}
+
+std::vector<std::string> installed_data_folders(const std::filesystem::path& program_folder) {
+  if (program_folder.empty()) return {};
+  std::vector<std::string> folders;
+  for (const char* relative : {"..", KIT_SHARE_FROM_PROGRAM}) {
+    std::string folder = (program_folder / relative).lexically_normal().string();
+    if (folder.size() > 1 && folder.back() == native_separator) folder.pop_back();
+    folders.push_back(folder);
+  }
+  return folders;
 }
 
 const char* make_path(const char* setting, const char* file_name) {

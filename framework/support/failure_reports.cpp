@@ -7,6 +7,10 @@
 
 namespace {
 
+// What a fatal failure ends the process with: scripts read anything but 0 as a failure, and a
+// status of -1 would reach them as 255.
+constexpr int fatal_exit_status = 1;
+
 FailureHandlers installed_handlers;
 
 void show(const char* title, const char* text) {
@@ -30,7 +34,8 @@ void report_fatal_error(const char* source_unit, int line, const char* text) {
   show("Fatal", text);
   input_state.left_button_down = 0;
   if (installed_handlers.shutdown != nullptr) installed_handlers.shutdown();
-  if (installed_handlers.exit_process != nullptr) installed_handlers.exit_process(-1);
+  if (installed_handlers.exit_process != nullptr)
+    installed_handlers.exit_process(fatal_exit_status);
   // Also reached if an installed exit_process returns after all: a fatal failure never does.
-  std::exit(-1);
+  std::exit(fatal_exit_status);
 }

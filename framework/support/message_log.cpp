@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "framework/support/data_paths.h"
 #include "framework/support/directory_search.h"
@@ -18,6 +19,9 @@ constexpr std::size_t line_capacity = 500;
 int next_file_number = -1;
 // Lines written since the current msg.out was begun, those of log_name files included.
 int line_count = 0;
+
+std::vector<std::string> box_details;
+std::string last_text;
 
 std::string join_log_path(const std::string& folder, const char* name) {
   std::string path = folder;
@@ -73,30 +77,59 @@ const char* line_format(int8_t severity) {
   }
 }
 
-}  // namespace
-
-void report_error(const char* source_file, int line, const char* text, int8_t severity,
-                  const char* log_name) {
-  // A private copy of the folder: make_path's shared buffer may hold a caller's path right now.
-  const char* debug_folder = get_setting_folder("MG3_DEBUG");
-  const std::string folder = debug_folder != nullptr ? debug_folder : "";
-  FILE* file = open_log(folder, log_name);
-  if (file == nullptr) return;
-
+// The line for one report, ended by a newline.
+std::string format_line(const char* source_file, int line, const char* text, int8_t severity) {
   // Dates are not passed by any caller yet, so the date text is always empty.
   const char* date_text = "";
   char formatted[line_capacity];
   const int length = std::snprintf(formatted, sizeof(formatted), line_format(severity),
                                    source_file != nullptr ? source_file : "(null)", line,
                                    text != nullptr ? text : "(null)", date_text);
+  if (length < 0) return "";
   // snprintf has cut an overlong line; it still ends the way every line does.
   if (length >= static_cast<int>(sizeof(formatted))) formatted[sizeof(formatted) - 2] = '\n';
-  if (length >= 0) std::fputs(formatted, file);
+  return formatted;
+}
+
+void write_line(const std::string& formatted, const char* log_name) {
+  // A private copy of the folder: make_path's shared buffer may hold a caller's path right now.
+  const char* debug_folder = get_setting_folder("MG3_DEBUG");
+  const std::string folder = debug_folder != nullptr ? debug_folder : "";
+  FILE* file = open_log(folder, log_name);
+  if (file == nullptr) return;
+  std::fputs(formatted.c_str(), file);
   std::fclose(file);
   ++line_count;
+}
+
+}  // namespace
+
+void report_error(const char* source_file, int line, const char* text, int8_t severity,
+                  const char* log_name) {
+  last_text = text != nullptr ? text : "";
+  const std::string formatted = format_line(source_file, line, text, severity);
+  if (!formatted.empty()) write_line(formatted, log_name);
+}
+
+void report_box_detail(const char* source_file, int line, const char* text, int8_t severity) {
+  report_error(source_file, line, text, severity);
+  std::string shown = format_line(source_file, line, text, severity);
+  // Without its date the line ends in a blank before the newline; neither belongs on a screen.
+  while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) shown.pop_back();
+  if (!shown.empty()) box_details.push_back(std::move(shown));
+}
+
+std::vector<std::string> take_box_details() {
+  return std::exchange(box_details, {});
+}
+
+const std::string& last_report_text() {
+  return last_text;
 }
 
 void restart_message_log() {
   next_file_number = -1;
   line_count = 0;
+  box_details.clear();
+  last_text.clear();
 }

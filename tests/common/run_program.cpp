@@ -1,11 +1,14 @@
 #include "tests/common/run_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "tests/common/test_environment.h"
 
@@ -41,11 +44,23 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return result;
 }
 
-}  // namespace
+// Waits for `pid`, killing it after `seconds` unless that is 0. False when it was killed.
+bool wait_for(pid_t pid, int seconds, int* status) {
+  if (seconds == 0) return waitpid(pid, status, 0) == pid;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(pid, status, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, status, 0);
+  return false;
+}
 
-ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& environment, const std::string& folder,
-                       const std::string& input) {
+ProgramRun spawn_and_wait(int seconds, const std::string& program,
+                          const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& environment, const std::string& folder,
+                          const std::string& input) {
   std::vector<std::string> argv_text = {program};
   argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
   std::vector<std::string> env_text;
@@ -68,13 +83,28 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
   pid_t pid = 0;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    run.timed_out = !wait_for(pid, seconds, &status);
     if (WIFEXITED(status)) run.exit_code = static_cast<signed char>(WEXITSTATUS(status));
   }
   posix_spawn_file_actions_destroy(&actions);
   run.output = output.contents();
   run.error_output = errors.contents();
   return run;
+}
+
+}  // namespace
+
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment, const std::string& folder,
+                       const std::string& input) {
+  return spawn_and_wait(0, program, arguments, environment, folder, input);
+}
+
+ProgramRun run_program_within(int seconds, const std::string& program,
+                              const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment,
+                              const std::string& folder) {
+  return spawn_and_wait(seconds, program, arguments, environment, folder, "");
 }
 
 }  // namespace testing_support

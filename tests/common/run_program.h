@@ -8,7 +8,8 @@
 namespace testing_support {
 
 struct ProgramRun {
-  int exit_code = -1000;  // -1000: did not end normally
+  int exit_code = -1000;   // -1000: did not end normally
+  bool timed_out = false;  // ended by run_program_within because it ran too long
   std::string output;
   std::string error_output;
 };
@@ -18,5 +19,12 @@ struct ProgramRun {
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
                        const std::vector<std::string>& environment = {},
                        const std::string& folder = "", const std::string& input = "");
+
+// As run_program, but the program is killed once it has run for `seconds`: for runs that must
+// end by themselves, and might wait for ever if they do not.
+ProgramRun run_program_within(int seconds, const std::string& program,
+                              const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment = {},
+                              const std::string& folder = "");
 
 }  // namespace testing_support

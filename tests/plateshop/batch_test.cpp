@@ -6,10 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "framework/graphics/region_file.h"
+#include "plateshop/command_line.h"
 #include "tests/common/run_program.h"
 #include "tests/common/test_environment.h"
 #include "tests/framework/graphics/bitmap_builder.h"
@@ -27,7 +30,22 @@ const std::string usage_tail =
     "\n\nUSAGE:\nplateshop.exe [{-hy|-hp|-b|-m} <path>]\n\n-h = Convert to history files\n"
     "-b = Convert to background files\n-m = Convert to menubar files\n";
 
-const std::string open_input_failed = "Error: Unable to open input file\n";
+// A box with a fixed text on standard error, after the log line that names its file and says
+// why ("ERROR 'plateshop'(LINE): TEXT"); LINE stands for any source line.
+std::string explained(const std::string& detail, const std::string& box) {
+  return "ERROR 'plateshop'(LINE): " + detail + "\n" + box + "\n";
+}
+
+// Standard error with the source lines of the log lines replaced by LINE.
+std::string without_lines(const std::string& text) {
+  return std::regex_replace(
+      text, std::regex("^(ERROR '[a-z]+')\\([0-9]+\\)", std::regex::multiline), "$1(LINE)");
+}
+
+std::string missing_input(const std::string& name) {
+  return explained("copy_file() : unable to open \"" + name + "\": it does not exist",
+                   "Error: Unable to open input file");
+}
 
 struct Buffer {
   const char* name;
@@ -103,8 +121,8 @@ TEST_F(BatchRun, EveryBitmapOfTheFolderIsConvertedAndTheBuffersArePutBack) {
   }
   EXPECT_NE(read_file("pics/a.RGN"), read_file("pics/B.RGN"));
   expect_buffers_unchanged();
-  // The backups stay beside the buffers.
-  for (const Buffer& buffer : buffers) EXPECT_EQ(read_file(buffer.backup), read_file(buffer.name));
+  // Nothing is left that a later run could take for the buffers of a run cut short.
+  for (const Buffer& buffer : buffers) EXPECT_FALSE(fs::exists(buffer.backup)) << buffer.backup;
 }
 
 TEST_F(BatchRun, EachSwitchWritesItsKindOfPicture) {
@@ -126,6 +144,7 @@ TEST_F(BatchRun, EachSwitchWritesItsKindOfPicture) {
     fs::create_directory(folder);
     write_bitmap(folder / "pic.bmp", 300, 300);
     const auto result = run({c.switch_text, folder.string()});
+    EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.error_output, converted(1));
     const RegionHeader header = header_of(c.output);
     EXPECT_EQ(header.width, c.width);
@@ -135,10 +154,9 @@ TEST_F(BatchRun, EachSwitchWritesItsKindOfPicture) {
   expect_buffers_unchanged();
 }
 
-TEST_F(BatchRun, AWrongCommandLineShowsTheUsage) {
+TEST_F(BatchRun, AWrongCommandLineShowsTheUsageAndFails) {
   fs::create_directory("pics");
   write_bitmap("pics/a.bmp", 10, 10);
-  fs::create_directory("my pics");
   struct Case {
     std::vector<std::string> arguments;
     const char* reason;
@@ -146,15 +164,15 @@ TEST_F(BatchRun, AWrongCommandLineShowsTheUsage) {
   const Case cases[] = {
       {{"-B", "pics"}, "Unknown argument"},
       {{"-h", "pics"}, "Unknown argument"},
+      {{"--version"}, "Invalid number of arguments"},
       {{"-b"}, "Invalid number of arguments"},
       {{"-b", "pics", "pics"}, "Invalid number of arguments"},
-      // There is no quoting, so a folder whose name holds a blank cannot be given.
-      {{"-b", "my pics"}, "Invalid number of arguments"},
+      {{"-b", "pics", "-ignoreenv", "x"}, "Invalid number of arguments"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     const auto result = run(c.arguments);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.error_output, std::string("Plateshop: ") + c.reason + usage_tail);
   }
   EXPECT_EQ(names_in("pics"), std::vector<std::string>{"a.bmp"});
@@ -172,14 +190,51 @@ TEST_F(BatchRun, AFolderWithoutBitmapsConvertsNothing) {
   expect_buffers_unchanged();
 }
 
+TEST_F(BatchRun, AFolderWithABlankInItsNameIsOneArgument) {
+  write_buffers();
+  fs::create_directory("My Pictures");
+  write_bitmap("My Pictures/a.bmp", 20, 20);
+  const auto result = run({"-hy", "My Pictures"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.error_output, converted(1));
+  EXPECT_EQ(header_of("My Pictures/a.HSR").width, 258);
+  expect_buffers_unchanged();
+}
+
+TEST(WindowsCommandLine, IsSplitAtBlanksWithoutQuoting) {
+  EXPECT_EQ(split_command_line("  -b   my\\pics  "), (std::vector<std::string>{"-b", "my\\pics"}));
+  EXPECT_EQ(split_command_line("-b \"My Pictures\""),
+            (std::vector<std::string>{"-b", "\"My", "Pictures\""}));
+  EXPECT_TRUE(split_command_line("   ").empty());
+  EXPECT_TRUE(split_command_line("").empty());
+}
+
+TEST_F(BatchRun, AMissingFolderIsNamedAndFails) {
+  write_buffers();
+  write_file("file.bmp", "a file");
+  for (const char* folder : {"nowhere", "file.bmp"}) {
+    SCOPED_TRACE(folder);
+    const auto result = run({"-b", folder});
+    EXPECT_EQ(result.exit_code, 1);
+    const std::string why = fs::exists(folder) ? "it is not a folder" : "it does not exist";
+    EXPECT_EQ(without_lines(result.error_output),
+              "ERROR 'plateshop'(LINE): process_command_line() : unable to convert the bitmaps "
+              "of the folder \"" +
+                  std::string(folder) + "\": " + why + "\n" + converted(0));
+  }
+  expect_buffers_unchanged();
+  for (const Buffer& buffer : buffers) EXPECT_FALSE(fs::exists(buffer.backup)) << buffer.backup;
+}
+
 TEST_F(BatchRun, InAFreshFolderTheMissingBuffersAreShownBeforeAndAfter) {
   fs::create_directory("pics");
   write_bitmap("pics/a.bmp", 20, 20);
   const auto result = run({"-hy", "pics"});
   std::string expected;
-  for (int i = 0; i < 4; ++i) expected += open_input_failed;
-  for (int i = 0; i < 4; ++i) expected += open_input_failed;
-  EXPECT_EQ(result.error_output, expected + converted(1));
+  for (const Buffer& buffer : buffers) expected += missing_input(buffer.name);
+  for (const Buffer& buffer : buffers) expected += missing_input(buffer.backup);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(without_lines(result.error_output), expected + converted(1));
   EXPECT_EQ(header_of("pics/a.HSR").width, 258);
   // The buffer that the conversion made stays; no backup was made.
   EXPECT_EQ(read_file("~HIS.HSR"), read_file("pics/a.HSR"));
@@ -197,10 +252,13 @@ TEST_F(BatchRun, ABitmapThatCannotBeConvertedWritesNothing) {
   write_bitmap("escaped.bmp", 30, 30);
 
   const auto result = run({"-b", "pics"});
-  EXPECT_EQ(result.error_output,
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(without_lines(result.error_output),
             "Error: Skipped \"..\\escaped.bmp\": a backslash in a file name would be read as a "
-            "folder\n"
-            "Error: Unable to load bitmap\n" +
+            "folder\n" +
+                explained("convert_bitmap() : unable to load bitmap \"pics/bad.bmp\": "
+                          "load_bitmap() : unable to read info header",
+                          "Error: Unable to load bitmap") +
                 converted(1));
   EXPECT_EQ(read_file("pics/bad.RGN"), "an earlier picture");
   EXPECT_TRUE(fs::exists("pics/good.RGN"));
@@ -222,6 +280,92 @@ TEST_F(BatchRun, TheFolderSettingsSwitchMayStandBesideTheBatchSwitch) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.error_output, converted(1));
   EXPECT_EQ(header_of("pics/a.MBR").width, 122);
+}
+
+TEST_F(BatchRun, ABitmapLargerThanTheScreenIsCutNotLeftBlack) {
+  write_buffers();
+  fs::create_directory("pics");
+  write_bitmap("pics/wallpaper.bmp", 1920, 1080);
+  write_bitmap("pics/same.bmp", 1280, 800);  // the wallpaper's top-left corner
+  const auto result = run({"-b", "pics"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.error_output, converted(2));
+  const std::string wallpaper = read_file("pics/wallpaper.RGN");
+  EXPECT_EQ(wallpaper.size(), 48u + 1280u * 800u * 2u);
+  EXPECT_EQ(wallpaper, read_file("pics/same.RGN"));
+}
+
+// What a run that was cut short leaves: each buffer holds the last converted picture, and the
+// backup of each buffer it had reached holds the player's own picture.
+class InterruptedBatchRun : public BatchRun {
+ protected:
+  void SetUp() override {
+    BatchRun::SetUp();
+    write_buffers();
+    for (const Buffer& buffer : buffers) players_[buffer.name] = read_file(buffer.name);
+    // Cut after the background and the menubar were converted through...
+    for (const char* name : {"~BG.RGN", "~MB.MBR"}) {
+      write_file(backup_of(name), players_[name]);
+      write_file(name, "a converted picture");
+    }
+    // ... with the history buffer backed up but not yet converted into, and the help buffer
+    // not yet reached.
+    write_file("~hisback.tmp", players_["~HIS.HSR"]);
+    fs::create_directory("pics");
+    write_bitmap("pics/a.bmp", 20, 20);
+  }
+
+  static std::string backup_of(const std::string& name) {
+    for (const Buffer& buffer : buffers)
+      if (name == buffer.name) return buffer.backup;
+    return "";
+  }
+
+  void expect_players_buffers() {
+    for (const Buffer& buffer : buffers) {
+      EXPECT_EQ(read_file(buffer.name), players_[buffer.name]) << buffer.name;
+      EXPECT_FALSE(fs::exists(buffer.backup)) << buffer.backup;
+    }
+  }
+
+  std::map<std::string, std::string> players_;
+};
+
+TEST_F(InterruptedBatchRun, TheNextBatchRunPutsThePlayersBuffersBackFirst) {
+  const auto result = run({"-m", "pics"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.error_output, converted(1));
+  expect_players_buffers();
+  EXPECT_EQ(header_of("pics/a.MBR").width, 122);
+  const std::string log = read_file("msg.out");
+  EXPECT_NE(log.find("~BG.RGN is put back from ~bgback.tmp, left by a batch run that was cut "
+                     "short"),
+            std::string::npos)
+      << log;
+}
+
+TEST_F(InterruptedBatchRun, TheEditorPutsThemBackBeforeItShowsThem) {
+  const auto editor = run({});  // the fixture's input ends it at once
+  EXPECT_EQ(editor.exit_code, 0) << editor.error_output;
+  expect_players_buffers();
+  // A picture the player converts afterwards survives the next batch run.
+  write_file("~BG.RGN", "converted later in the editor");
+  players_["~BG.RGN"] = "converted later in the editor";
+  EXPECT_EQ(run({"-b", "pics"}).exit_code, 0);
+  expect_players_buffers();
+}
+
+TEST_F(InterruptedBatchRun, ABackupThatCannotBePutBackIsKeptAndNothingIsConverted) {
+  fs::remove("~MB.MBR");
+  fs::create_directory("~MB.MBR");  // in the way of the menubar's backup
+  const auto result = run({"-m", "pics"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.error_output.find("Error: Unable to open output file\n"), std::string::npos)
+      << result.error_output;
+  EXPECT_EQ(read_file("~mbback.tmp"), players_["~MB.MBR"]);
+  EXPECT_FALSE(fs::exists("pics/a.MBR"));
+  // The buffers that could be put back are.
+  EXPECT_EQ(read_file("~BG.RGN"), players_["~BG.RGN"]);
 }
 
 }  // namespace

@@ -104,18 +104,41 @@ TEST_P(ConversionTest, ABackgroundIsStoredDimmed) {
   free_region(kept);
 }
 
-TEST_P(ConversionTest, ABitmapThatDoesNotFitTheScreenGivesABlackPicture) {
-  // Whatever an earlier conversion left on the screen does not show through.
-  write_file("small.bmp", TestBitmap{.width = 50, .height = 50}.bytes());
-  ASSERT_EQ(convert_bitmap(PictureKind::help, "small.bmp"), 1);
-  write_file("wide.bmp", TestBitmap{.width = 1281, .height = 10}.bytes());
-  ASSERT_EQ(convert_bitmap(PictureKind::help, "wide.bmp"), 1);
-
-  REGION* kept = load_region("~HELP.RGN");
-  ASSERT_NE(kept, nullptr);
-  const std::vector<uint16_t> pixels(kept->data.get(), kept->data.get() + 401 * 301);
-  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), colour_black), 401 * 301);
-  free_region(kept);
+TEST_P(ConversionTest, ABitmapLargerThanTheScreenIsCutLikeAnyLargerBitmap) {
+  struct Case {
+    PictureKind kind;
+    int width;
+    int height;
+    int kept_width;
+    int kept_height;
+    const char* buffer;
+  };
+  const Case cases[] = {
+      {PictureKind::background, 1920, 1080, 1280, 800, "~BG.RGN"},  // a wallpaper
+      {PictureKind::help, 1281, 10, 401, 301, "~HELP.RGN"},         // one column too wide
+      {PictureKind::menubar, 100, 803, 122, 800, "~MB.MBR"},        // one row too tall
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buffer);
+    const TestBitmap picture{.width = c.width, .height = c.height};
+    write_file("large.bmp", picture.bytes());
+    ASSERT_EQ(convert_bitmap(c.kind, "large.bmp"), 1);
+    REGION* kept = load_region(c.buffer);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->width, c.kept_width);
+    ASSERT_EQ(kept->height, c.kept_height);
+    const bool dimmed = c.kind == PictureKind::background;
+    int wrong = 0;
+    for (int y = 0; y < c.kept_height; ++y)
+      for (int x = 0; x < c.kept_width; ++x) {
+        const bool inside = x < c.width && y < c.height;
+        const uint16_t expected = inside ? packed(picture.colour(x, y), dimmed) : colour_black;
+        if (kept->data[size_t(y) * c.kept_width + x] != expected) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+    free_region(kept);
+  }
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_P(ConversionTest, AFailedConversionLeavesTheBufferAsItWas) {
@@ -179,10 +202,15 @@ TEST_P(ConversionTest, AMissingDefaultIsOnlyLoggedAndABlockedBufferIsShown) {
   prepare_buffer_files();
 
   const auto log = testing_support::read_lines("msg.out");
-  ASSERT_EQ(log.size(), 2u);
+  ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0].rfind("'plateshop'(", 0), 0u);
   EXPECT_NE(log[0].find("): Unable to open default history picture "), std::string::npos);
-  EXPECT_NE(log[1].find("): Unable to open default background picture "), std::string::npos);
+  // The box's text is fixed; the line beside it names the file and the reason.
+  EXPECT_NE(log[1].find("): prepare_buffer_files() : unable to write \"~HELP.RGN\": it is a "
+                        "folder "),
+            std::string::npos)
+      << log[1];
+  EXPECT_NE(log[2].find("): Unable to open default background picture "), std::string::npos);
   EXPECT_EQ(boxes(), std::vector<std::string>{"Error: Unable to open help picture buffer file"});
   EXPECT_EQ(read_file("~MB.MBR"), "menubar picture");
   // Nothing half-made is left beside the buffers.
@@ -201,7 +229,7 @@ TEST_P(ConversionTest, CopyReplacesTheDestinationWhole) {
   EXPECT_TRUE(boxes().empty());
 }
 
-TEST_P(ConversionTest, AFailedCopyLeavesTheDestinationAsItWas) {
+TEST_P(ConversionTest, AFailedCopyLeavesTheDestinationAsItWasAndLogsWhy) {
   const std::string old = "old destination";
   write_file("in.rgn", std::string(100000, 'n'));
   fs::create_directory("folder");
@@ -209,18 +237,29 @@ TEST_P(ConversionTest, AFailedCopyLeavesTheDestinationAsItWas) {
     const char* source;
     const char* destination;
     const char* box;
+    const char* logged;  // the line beside the box: the file and the reason
   };
   const Case cases[] = {
-      {"missing.rgn", "out.rgn", "Error: Unable to open input file"},
-      {"folder", "out.rgn", "Error: Unable to open input file"},
-      {"in.rgn", "folder", "Error: Unable to open output file"},
-      {"in.rgn", "no_such_folder/out.rgn", "Error: Unable to open output file"},
+      {"missing.rgn", "out.rgn", "Error: Unable to open input file",
+       "copy_file() : unable to open \"missing.rgn\": it does not exist"},
+      {"folder", "out.rgn", "Error: Unable to open input file",
+       "copy_file() : unable to open \"folder\": it is a folder"},
+      {"in.rgn", "folder", "Error: Unable to open output file",
+       "copy_file() : unable to write \"folder\": it is a folder"},
+      {"in.rgn", "no_such_folder/out.rgn", "Error: Unable to open output file",
+       "copy_file() : unable to write \"no_such_folder/out.rgn\": the folder \"no_such_folder\" "
+       "does not exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.source) + " -> " + c.destination);
     write_file("out.rgn", old);
     EXPECT_EQ(copy_file(c.source, c.destination), 0);
     EXPECT_EQ(boxes().back(), c.box);
+    const auto log = testing_support::read_lines("msg.out");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().rfind("ERROR 'plateshop'(", 0), 0u) << log.back();
+    EXPECT_NE(log.back().find(std::string("): ") + c.logged + " "), std::string::npos)
+        << log.back();
     EXPECT_EQ(read_file("out.rgn"), old);
   }
   {
@@ -229,8 +268,11 @@ TEST_P(ConversionTest, AFailedCopyLeavesTheDestinationAsItWas) {
     EXPECT_EQ(copy_file("in.rgn", "out.rgn"), 0);
   }
   EXPECT_EQ(boxes().back(), "Error: Unable to write output file");
+  EXPECT_NE(testing_support::read_lines("msg.out").back().find(
+                "copy_file() : unable to write \"out.rgn\": File too large"),
+            std::string::npos);
   EXPECT_EQ(read_file("out.rgn"), old);
-  EXPECT_EQ(names_in("."), (std::vector<std::string>{"folder", "in.rgn", "out.rgn"}));
+  EXPECT_EQ(names_in("."), (std::vector<std::string>{"folder", "in.rgn", "msg.out", "out.rgn"}));
 }
 
 TEST_P(ConversionTest, CopyingAFileOntoItselfKeepsIt) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -17,9 +20,14 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::read_lines;
 using testing_support::run_program;
+using testing_support::run_program_within;
 using testing_support::write_file;
+
+// Long enough for any run under the sanitizers; a run that has not ended by then never will.
+constexpr int time_limit_seconds = 120;
 
 class EditorRun : public EditorRunTest {
  protected:
@@ -91,26 +99,136 @@ TEST_F(EditorRun, TheLogFollowsTheDebugFolder) {
 }
 
 TEST_F(EditorRun, ASecondCopyIsRefused) {
-  // The first copy waits for input that never comes.
-  write_file("input.txt", "");
-  std::vector<std::string> env_text = {"PLATESHOP_INPUT=input.txt"};
+  // The first copy holds the lock while it waits for its input script, which the test writes
+  // only once the second copy has been refused.
+  ASSERT_EQ(mkfifo("input.fifo", 0600), 0);
+  std::vector<std::string> env_text = {"PLATESHOP_INPUT=input.fifo"};
+  for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& entry : env_text) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   char program[] = PLATESHOP_BINARY;
   char* argv[] = {program, nullptr};
   pid_t first = 0;
-  ASSERT_EQ(posix_spawn(&first, PLATESHOP_BINARY, nullptr, nullptr, argv, environ), 0);
+  ASSERT_EQ(posix_spawn(&first, PLATESHOP_BINARY, nullptr, nullptr, argv, envp.data()), 0);
 
   // Until the first copy holds the lock, a second one may still start; wait for the refusal.
   testing_support::ProgramRun second;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    second = run_with_input("key 27\n");
-    if (second.exit_code == -1) break;
+    second =
+        run_program_within(time_limit_seconds, PLATESHOP_BINARY, {}, {"PLATESHOP_INPUT=input.txt"});
+    if (second.exit_code == 1) break;
   }
-  kill(first, SIGTERM);
-  waitpid(first, nullptr, 0);
-  EXPECT_EQ(second.exit_code, -1);
+  // The first copy is the reader at the other end; without it the script goes nowhere.
+  int fifo = -1;
+  for (int attempt = 0; attempt < 100 && fifo < 0; ++attempt) {
+    fifo = open("input.fifo", O_WRONLY | O_NONBLOCK);
+    if (fifo < 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (fifo < 0) kill(first, SIGKILL);
+  ASSERT_GE(fifo, 0);
+  EXPECT_EQ(write(fifo, "key 27\n", 7), 7);
+  close(fifo);
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(second.exit_code, 1);
   EXPECT_EQ(second.error_output,
             "Already Running: The picture editor is already running on this machine.\n");
+}
+
+TEST_F(EditorRun, WithNoInputToComeTheEditorEnds) {
+  const auto run = run_program_within(time_limit_seconds, PLATESHOP_BINARY, {});
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 0) << run.error_output;
+  EXPECT_EQ(run.error_output, "");
+  const auto log = read_lines("msg.out");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(logged(log[0], "'main'(",
+                     "run_editor() : no input can arrive any more, so the "
+                     "editor ends"));
+  // Scripted input is read to its end first.
+  const auto scripted = run_with_input("close\n");
+  EXPECT_EQ(scripted.exit_code, 0);
+  EXPECT_EQ(scripted.error_output, "Exit: Please use the 'Exit Game' option on the menubar\n");
+}
+
+// SDL opens its drivers that draw into memory where there is no display; those are no display.
+TEST_F(EditorRun, WithoutARealDisplayTheBoxesOfABatchRunReachStandardError) {
+  environment_.set("PLATESHOP_VIDEO", std::nullopt);
+  environment_.set("DISPLAY", std::nullopt);
+  environment_.set("WAYLAND_DISPLAY", std::nullopt);
+  for (const char* buffer : {"~BG.RGN", "~MB.MBR", "~HIS.HSR", "~HELP.RGN"})
+    write_file(buffer, "a picture");
+  fs::create_directory("pics");
+  write_file("pics/bad.bmp", "not a bitmap");
+  for (const char* driver : {"offscreen", "dummy"}) {
+    SCOPED_TRACE(driver);
+    environment_.set("SDL_VIDEODRIVER", driver);
+    const auto run = run_program_within(time_limit_seconds, PLATESHOP_BINARY, {"-b", "pics"});
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.error_output.find("convert_bitmap() : unable to load bitmap \"pics/bad.bmp\""),
+              std::string::npos)
+        << run.error_output;
+    EXPECT_NE(run.error_output.find("Error: Unable to load bitmap\nPlateshop: 0 files have been "
+                                    "converted\n"),
+              std::string::npos)
+        << run.error_output;
+    const auto log = read_lines("msg.out");
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log[0].find(std::string("no display could be opened (the video driver '") + driver +
+                          "' shows nothing)"),
+              std::string::npos)
+        << log[0];
+  }
+}
+
+TEST_F(EditorRun, HelpNeedsNoDataNoDisplayAndWritesNothing) {
+  for (const std::string& name : testing_support::folder_setting_names)
+    environment_.set(name, "nowhere");
+  environment_.set("PLATESHOP_VIDEO", std::nullopt);
+  environment_.set("DISPLAY", std::nullopt);
+  const auto run = run_program_within(time_limit_seconds, PLATESHOP_BINARY, {"--help"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.error_output, "");
+  for (const char* word :
+       {"-b FOLDER", "-m FOLDER", "-hy FOLDER", "-hp FOLDER", "-ignoreenv", "BF_DATA", "MG3_DATA",
+        "MG3_HISTORY", "MG3_HELP", "MG3_PICTURES", "MG3_DEBUG", "PLATESHOP_VIDEO",
+        "PLATESHOP_PIXEL_FORMAT", "PLATESHOP_INPUT", "~BG.RGN", "~bgback.tmp", "msg.out",
+        "Exit codes", "share/matchgrid-kit"})
+    EXPECT_NE(run.output.find(word), std::string::npos) << word;
+  EXPECT_TRUE(testing_support::names_in(".").empty());
+}
+
+TEST_F(EditorRun, AStartThatFailsNamesTheFolderAndFails) {
+  environment_.set("BF_DATA", "nowhere");
+  const auto run = run_program_within(time_limit_seconds, PLATESHOP_BINARY, {"-b", "."});
+  EXPECT_EQ(run.exit_code, 1);
+  const std::string detail =
+      "): initialise_graphics() : unable to load the fonts from the folder 'nowhere' (BF_DATA), "
+      "which does not exist\nError: Unable to load the fonts\nError: Unable to initialise "
+      "graphics\nError: WinMain() : unable to initialise the system\n";
+  EXPECT_EQ(run.error_output.rfind("'Graph'(", 0), 0u) << run.error_output;
+  EXPECT_NE(run.error_output.find(detail), std::string::npos) << run.error_output;
+}
+
+// Started from a folder of the player's, without any folder setting, the editor finds the data
+// that the build made beside its own folder.
+TEST_F(EditorRun, FromAnyFolderTheDataBesideTheProgramIsFound) {
+  for (const std::string& name : testing_support::folder_setting_names)
+    environment_.set(name, std::nullopt);
+  fs::create_directory("pics");
+  fs::copy_file(KIT_DATA_DIR "/../pictures/crest_800x600.bmp", "pics/crest.bmp");
+  const auto batch = run_program_within(time_limit_seconds, PLATESHOP_BINARY, {"-hp", "pics"});
+  EXPECT_EQ(batch.exit_code, 0) << batch.error_output;
+  EXPECT_TRUE(fs::exists("pics/crest.RGN"));
+  // The editor starts its buffers from the default pictures there.
+  const auto editor = run_with_input("key 27\n");
+  EXPECT_EQ(editor.exit_code, 0) << editor.error_output;
+  EXPECT_EQ(testing_support::read_file("~HIS.HSR"),
+            testing_support::read_file(KIT_DATA_DIR "/../history/default.hsr"));
 }
 
 }  // namespace

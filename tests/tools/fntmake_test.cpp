@@ -163,12 +163,12 @@ TEST(FntmakeProgram, RefusesBadInputNamingItAndLosesNothing) {
        1,
        "'nowhere/new.fnt'"},
       {"output is a folder", {"--font", face, "--size", "12", "--out", "folder"}, 1, "'folder'"},
-      {"no arguments", {}, 2, "usage: fntmake"},
-      {"size missing", {"--font", face, "--out", "out.fnt"}, 2, "--size"},
-      {"size without value", {"--font", face, "--out", "out.fnt", "--size"}, 2, "--size"},
-      {"size zero", {"--font", face, "--size", "0", "--out", "out.fnt"}, 2, "'0'"},
-      {"size not a number", {"--font", face, "--size", "12px", "--out", "out.fnt"}, 2, "'12px'"},
-      {"unknown argument", {"--colour", "red"}, 2, "'--colour'"},
+      {"no arguments", {}, 1, "usage: fntmake"},
+      {"size missing", {"--font", face, "--out", "out.fnt"}, 1, "--size"},
+      {"size without value", {"--font", face, "--out", "out.fnt", "--size"}, 1, "--size"},
+      {"size zero", {"--font", face, "--size", "0", "--out", "out.fnt"}, 1, "'0'"},
+      {"size not a number", {"--font", face, "--size", "12px", "--out", "out.fnt"}, 1, "'12px'"},
+      {"unknown argument", {"--colour", "red"}, 1, "'--colour'"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);

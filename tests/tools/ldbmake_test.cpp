@@ -763,10 +763,10 @@ TEST(LdbmakeProgram, RefusesBadInputNamingItAndLosesNothing) {
       {"dump of no database", {"--dump", "new", "fr.po"}, 1, "fr.po: error: not a language"},
       {"dump over an edited file", {"--dump", "folder", "old.ldb"}, 1, "'folder/fr.po' exists"},
       {"dump into a file", {"--dump", "out.ldb", "old.ldb"}, 1, "'out.ldb' is not a folder"},
-      {"no arguments", {}, 2, "usage: ldbmake"},
-      {"no .po files", {"--out", "out.ldb"}, 2, "usage: ldbmake"},
-      {"dump without a database", {"--dump", "folder"}, 2, "usage: ldbmake"},
-      {"unknown argument", {"--colour", "red"}, 2, "'--colour'"},
+      {"no arguments", {}, 1, "usage: ldbmake"},
+      {"no .po files", {"--out", "out.ldb"}, 1, "usage: ldbmake"},
+      {"dump without a database", {"--dump", "folder"}, 1, "usage: ldbmake"},
+      {"unknown argument", {"--colour", "red"}, 1, "'--colour'"},
   };
   for (const ProgramFaultCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -153,7 +153,7 @@ TEST(PictureFiles, BothFormatsHoldTheColoursWhereTheyWereDrawn) {
 
 int run(const std::vector<std::string>& arguments, std::string* errors = nullptr) {
   std::ostringstream out;
-  const int code = run_picmake(arguments, out);
+  const int code = run_picmake(arguments, out, out);
   if (errors) *errors = out.str();
   return code;
 }
@@ -186,17 +186,17 @@ TEST(PicmakeCommand, RefusesWhatItCannotDraw) {
     const char* message;
   };
   const Case cases[] = {
-      {{}, 2, "--scene, --size and --out are all needed"},
-      {{"--scene", "pitch", "--size"}, 2, "--size needs a value"},
-      {{"--colour", "red"}, 2, "unknown argument '--colour'"},
-      {{"--scene", "moon", "--size", "8x8", "--out", "a.bmp"}, 2, "there is no scene 'moon'"},
-      {{"--scene", "pitch", "--size", "0x8", "--out", "a.bmp"}, 2, "--size must be WIDTHxHEIGHT"},
-      {{"--scene", "pitch", "--size", "8x9999", "--out", "a.bmp"}, 2, "not '8x9999'"},
-      {{"--scene", "pitch", "--size", "8", "--out", "a.bmp"}, 2, "not '8'"},
+      {{}, 1, "--scene, --size and --out are all needed"},
+      {{"--scene", "pitch", "--size"}, 1, "--size needs a value"},
+      {{"--colour", "red"}, 1, "unknown argument '--colour'"},
+      {{"--scene", "moon", "--size", "8x8", "--out", "a.bmp"}, 1, "there is no scene 'moon'"},
+      {{"--scene", "pitch", "--size", "0x8", "--out", "a.bmp"}, 1, "--size must be WIDTHxHEIGHT"},
+      {{"--scene", "pitch", "--size", "8x9999", "--out", "a.bmp"}, 1, "not '8x9999'"},
+      {{"--scene", "pitch", "--size", "8", "--out", "a.bmp"}, 1, "not '8'"},
       {{"--scene", "pitch", "--size", "8x8", "--variant", "x", "--out", "a.bmp"},
-       2,
+       1,
        "--variant must be a whole number"},
-      {{"--scene", "pitch", "--size", "8x8", "--out", "a.png"}, 2, "is no .bmp, .rgn"},
+      {{"--scene", "pitch", "--size", "8x8", "--out", "a.png"}, 1, "is no .bmp, .rgn"},
       {{"--scene", "pitch", "--size", "8x8", "--out", "missing/a.bmp"},
        1,
        "unable to write 'missing/a.bmp'"},

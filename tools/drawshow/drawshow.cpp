@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "base/program_folder.h"
 #include "framework/graphics/callbacks.h"
 #include "framework/graphics/colours.h"
 #include "framework/graphics/draw.h"
@@ -17,9 +19,28 @@
 #include "framework/graphics/text.h"
 #include "framework/language/language.h"
 #include "framework/platform/video.h"
+#include "framework/support/data_paths.h"
 #include "framework/support/process_state.h"
 
 namespace {
+
+constexpr const char* help =
+    "usage: drawshow [text|box]\n"
+    "Opens a window with a sample of every drawing primitive and panel style; `text` shows every\n"
+    "font, the text formats and the progress bar instead, `box` the message box over the\n"
+    "samples. Escape or closing the window ends it.\n"
+    "\n"
+    "  --help   print this text\n"
+    "Settings (environment variables):\n"
+    "  BF_DATA                 the folder of the fonts (default: data, else the data beside\n"
+    "                          the program's folder)\n"
+    "  PLATESHOP_VIDEO         sdl (default): a window; without a display none. null: no\n"
+    "                          window; boxes go to standard error\n"
+    "  PLATESHOP_PIXEL_FORMAT  565 (default) or 555\n"
+    "  PLATESHOP_INPUT         with null: a file of scripted input; without it, or once it is\n"
+    "                          used up, drawshow ends\n"
+    "Exit codes: 0 the samples were shown; 1 the graphics could not start or the arguments are\n"
+    "wrong.\n";
 
 bool running = true;
 
@@ -151,12 +172,22 @@ void show_message_box() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The fonts that the build made or the kit installed, found from the program's own folder.
+  set_installed_data_folders(installed_data_folders(program_folder(argc > 0 ? argv[0] : nullptr)));
   const std::string page = argc > 1 ? argv[1] : "";
+  if (page == "--help") {
+    std::fputs(help, stdout);
+    return 0;
+  }
+  if (argc > 2 || (page != "" && page != "text" && page != "box")) {
+    std::fprintf(stderr, "drawshow: cannot read the arguments starting at '%s'\n%s", page.c_str(),
+                 help);
+    return 1;
+  }
   const bool text_page = page == "text";
-  setenv("BF_DATA", KIT_DATA_DIR, 0);  // the fonts that the build made, unless told otherwise
   set_main_window_procedure(window_procedure);
   if (!initialise_graphics(1280, 802, surface_flag_back_surface, 0, 0, "Drawing samples")) {
-    std::fprintf(stderr, "drawshow: the graphics could not start\n");
+    std::fprintf(stderr, "drawshow: the graphics could not start (see msg.out)\n");
     return 1;
   }
   if (text_page) {
@@ -171,7 +202,7 @@ int main(int argc, char** argv) {
     if (page == "box") show_message_box();
   }
   platform::Video& video = platform::video();
-  while (running) {
+  while (running && video.input_can_arrive()) {
     while (running && video.peek_message()) video.dispatch_message(video.get_message());
     video.wait_for_message(20);
   }

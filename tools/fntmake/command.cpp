@@ -13,6 +13,16 @@ constexpr const char* usage =
     "Renders the Windows-1252 characters of an outline font at PIXELS pixels per em into a\n"
     "bitmap font file.\n";
 
+constexpr const char* help_details =
+    "\n"
+    "  --font FILE.ttf  any TrueType (or other outline) font file\n"
+    "  --size PIXELS    1 to 256\n"
+    "  --out FILE.fnt   the bitmap font; an existing file is replaced only once the new one is\n"
+    "                   complete. Put it in the editor's BF_DATA folder under the name of the\n"
+    "                   font it replaces (arial_narrow_10.fnt, arial_14.fnt...).\n"
+    "  --help           print this text\n"
+    "Exit codes: 0 the font was written; 1 it could not be made, or the arguments are wrong.\n";
+
 struct Options {
   std::string font;
   std::string size;
@@ -54,22 +64,23 @@ int pixel_size_of(const std::string& text) {
 
 }  // namespace
 
-int run_fntmake(const std::vector<std::string>& arguments, std::ostream& errors) {
+int run_fntmake(const std::vector<std::string>& arguments, std::ostream& output,
+                std::ostream& errors) {
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-    errors << usage;
+    output << usage << help_details;
     return 0;
   }
   Options options;
   std::string error;
   if (!parse(arguments, &options, &error)) {
     errors << "fntmake: " << error << "\n" << usage;
-    return 2;
+    return 1;
   }
   const int pixel_size = pixel_size_of(options.size);
   if (pixel_size == 0) {
     errors << "fntmake: --size must be a whole number of pixels from 1 to " << largest_pixel_size
            << ", not '" << options.size << "'\n";
-    return 2;
+    return 1;
   }
   FontFile font;
   if (!make_bitmap_font(options.font, pixel_size, &font, &error) ||

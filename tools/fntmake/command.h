@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
-// Runs fntmake with `arguments` (without the program name); messages go to `errors`. Returns
-// the exit code: 0 when the font was written, 1 when it could not be made, 2 for bad arguments.
-int run_fntmake(const std::vector<std::string>& arguments, std::ostream& errors);
+// Runs fntmake with `arguments` (without the program name); the help goes to `output`, messages
+// to `errors`. Returns the exit code: 0 when the font was written (or the help printed), 1 when
+// it could not be made or the arguments are wrong.
+int run_fntmake(const std::vector<std::string>& arguments, std::ostream& output,
+                std::ostream& errors);

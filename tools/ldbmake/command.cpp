@@ -20,6 +20,16 @@ constexpr const char* usage =
     "English texts and %N$s in a msgstr puts value N. The second writes the translations of a\n"
     "database into FOLDER as .po files, one per language, for editing.\n";
 
+constexpr const char* help_details =
+    "\n"
+    "  --out FILE.ldb   the database to write; an existing file is replaced only once the new\n"
+    "                   one is complete. The editor reads language.ldb from its MG3_DATA folder.\n"
+    "  --dump FOLDER    the folder for the .po files (made when missing); a .po file that is\n"
+    "                   there already is never written over\n"
+    "  --help           print this text\n"
+    "Exit codes: 0 the output was written; 1 the input was refused, the output could not be\n"
+    "written (nothing is written then), or the arguments are wrong.\n";
+
 void print(std::ostream& errors, const Diagnostics& diagnostics, const std::string& kind) {
   for (const Diagnostic& diagnostic : diagnostics) errors << describe(diagnostic, kind) << "\n";
 }
@@ -106,9 +116,10 @@ int dump(const std::string& folder, const std::string& database_path, std::ostre
 
 }  // namespace
 
-int run_ldbmake(const std::vector<std::string>& arguments, std::ostream& errors) {
+int run_ldbmake(const std::vector<std::string>& arguments, std::ostream& output,
+                std::ostream& errors) {
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-    errors << usage;
+    output << usage << help_details;
     return 0;
   }
   if (arguments.size() >= 3 && arguments[0] == "--out" && !arguments[1].empty())
@@ -120,5 +131,5 @@ int run_ldbmake(const std::vector<std::string>& arguments, std::ostream& errors)
                                : "cannot read the arguments starting at '" + arguments[0] + "'")
          << "\n"
          << usage;
-  return 2;
+  return 1;
 }

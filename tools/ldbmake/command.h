@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-// Runs ldbmake with `arguments` (without the program name); messages go to `errors`. Returns
-// the exit code: 0 when the output was written, 1 when the input was refused or the output
-// could not be written (nothing is written then), 2 for bad arguments.
-int run_ldbmake(const std::vector<std::string>& arguments, std::ostream& errors);
+// Runs ldbmake with `arguments` (without the program name); the help goes to `output`, messages
+// to `errors`. Returns the exit code: 0 when the output was written (or the help printed), 1
+// when the input was refused, the output could not be written (nothing is written then) or the
+// arguments are wrong.
+int run_ldbmake(const std::vector<std::string>& arguments, std::ostream& output,
+                std::ostream& errors);

@@ -6,5 +6,5 @@
 #include "tools/ldbmake/command.h"
 
 int main(int argc, char** argv) {
-  return run_ldbmake(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
+  return run_ldbmake(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

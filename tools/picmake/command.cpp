@@ -87,24 +87,36 @@ std::optional<OutputFormat> format_of(std::string_view path) {
   return std::nullopt;
 }
 
-void print_usage(std::ostream& errors) {
-  errors << usage;
-  for (std::string_view name : scene_names()) errors << ' ' << name;
-  errors << "\n";
+constexpr const char* help_details =
+    "\n"
+    "  --scene NAME          one of the scenes above\n"
+    "  --size WIDTHxHEIGHT   each side from 1 to 8192\n"
+    "  --out FILE            .bmp, .rgn, .mbr or .hsr; an existing file is replaced only once\n"
+    "                        the new one is complete\n"
+    "  --variant N           a whole number that varies the colours (0 by default)\n"
+    "  --help                print this text\n"
+    "Exit codes: 0 the picture was written; 1 it could not be, or the arguments are wrong.\n";
+
+void print_usage(std::ostream& stream) {
+  stream << usage;
+  for (std::string_view name : scene_names()) stream << ' ' << name;
+  stream << "\n";
 }
 
 // Reports a bad argument with the usage and gives its exit code.
 int refuse(std::ostream& errors, const std::string& error) {
   errors << "picmake: " << error << "\n";
   print_usage(errors);
-  return 2;
+  return 1;
 }
 
 }  // namespace
 
-int run_picmake(const std::vector<std::string>& arguments, std::ostream& errors) {
+int run_picmake(const std::vector<std::string>& arguments, std::ostream& output,
+                std::ostream& errors) {
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-    print_usage(errors);
+    print_usage(output);
+    output << help_details;
     return 0;
   }
   Options options;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
-// Runs picmake with `arguments` (without the program name); messages go to `errors`. Returns
-// the exit code: 0 when the picture was written, 1 when it could not be, 2 for bad arguments.
-int run_picmake(const std::vector<std::string>& arguments, std::ostream& errors);
+// Runs picmake with `arguments` (without the program name); the help goes to `output`, messages
+// to `errors`. Returns the exit code: 0 when the picture was written (or the help printed), 1
+// when it could not be or the arguments are wrong.
+int run_picmake(const std::vector<std::string>& arguments, std::ostream& output,
+                std::ostream& errors);

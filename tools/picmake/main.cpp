@@ -5,5 +5,5 @@
 #include "tools/picmake/command.h"
 
 int main(int argc, char** argv) {
-  return run_picmake(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
+  return run_picmake(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

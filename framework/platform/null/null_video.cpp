@@ -1,6 +1,7 @@
 #include "framework/platform/null/null_video.h"
 
 #include "base/windows_1252.h"
+#include "framework/support/message_log.h"
 
 #include <algorithm>
 #include <chrono>
@@ -143,6 +144,10 @@ void NullVideo::show_pointer(bool show) {
 }
 
 void NullVideo::message_box(const char* title, const char* text) {
+  // The log line that names the file behind a box with a fixed text comes first, as on a
+  // console a reason comes before its consequence.
+  for (const std::string& detail : take_box_details())
+    std::fprintf(stderr, "%s\n", utf8_from_windows_1252(detail).c_str());
   boxes_.push_back(Box{title ? title : "", text ? text : ""});
   const std::string shown = utf8_from_windows_1252(boxes_.back().title) + ": " +
                             utf8_from_windows_1252(boxes_.back().text);

@@ -38,6 +38,8 @@ class NullVideo : public Video {
 
   const char* name() const override { return "null"; }
   bool has_viewer() const override { return viewer_; }
+  // Nobody types into a window nobody sees: once the scripted input is used up, nothing comes.
+  bool input_can_arrive() const override { return viewer_ || !queue_.empty(); }
   DisplayMetrics metrics() const override { return metrics_; }
 
   bool create_window(const WindowPlacement& placement) override;

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <vector>
 
 #include "base/windows_1252.h"
+#include "framework/support/message_log.h"
 
 namespace platform {
 namespace {
@@ -190,11 +192,15 @@ class SdlVideo : public Video {
   }
 
   void message_box(const char* title, const char* text) override {
+    const std::vector<std::string> details = take_box_details();  // in the log for the viewer
     const std::string utf8_title = utf8_from_windows_1252(title ? title : "");
     const std::string utf8_text = utf8_from_windows_1252(text ? text : "");
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8_title.c_str(), utf8_text.c_str(),
-                                 window_) != 0)
-      std::fprintf(stderr, "%s: %s\n", utf8_title.c_str(), utf8_text.c_str());
+                                 window_) == 0)
+      return;
+    for (const std::string& detail : details)
+      std::fprintf(stderr, "%s\n", utf8_from_windows_1252(detail).c_str());
+    std::fprintf(stderr, "%s: %s\n", utf8_title.c_str(), utf8_text.c_str());
   }
 
   // Copies a changed rectangle of the front surface to the window.
@@ -330,11 +336,29 @@ bool SdlFrontSurface::restore() {
 
 }  // namespace
 
+namespace {
+
+// Whether SDL's video driver `name` shows its windows to anybody. Its `offscreen`, `dummy` and
+// `evdev` drivers draw into memory; a window there has no viewer, and a box there waits for ever.
+bool driver_shows_windows(const char* name) {
+  return name && std::strcmp(name, "offscreen") != 0 && std::strcmp(name, "dummy") != 0 &&
+         std::strcmp(name, "evdev") != 0;
+}
+
+}  // namespace
+
 std::unique_ptr<Video> create_sdl_video(std::string* why_not) {
   // Let Ctrl-C end the program as it ends any other, rather than arrive as a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (why_not) *why_not = SDL_GetError();
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver_shows_windows(driver)) {
+    if (why_not)
+      *why_not = std::string("the video driver '") + (driver ? driver : "") + "' shows nothing";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   return std::make_unique<SdlVideo>();

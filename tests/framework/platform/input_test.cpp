@@ -8,6 +8,8 @@
 #include "framework/platform/messages.h"
 #include "framework/platform/null/null_video.h"
 #include "framework/platform/sdl/sdl_video.h"
+#include "framework/support/message_log.h"
+#include "tests/common/test_environment.h"
 
 namespace {
 
@@ -71,6 +73,45 @@ TEST(NullVideo, DeliversQueuedMessagesInOrderAndNeverBlocks) {
   EXPECT_FALSE(video.peek_message());
   // With nobody to type, an empty queue reads as the end of the session.
   EXPECT_EQ(video.get_message().message, msg::quit);
+}
+
+TEST(NullVideo, InputCanArriveOnlyFromTheScriptOrAViewer) {
+  platform::NullVideo video;
+  EXPECT_FALSE(video.input_can_arrive());  // nothing scripted, nobody watching
+  ASSERT_TRUE(video.queue_script("key 27\n", nullptr));
+  EXPECT_TRUE(video.input_can_arrive());
+  video.get_message();
+  EXPECT_FALSE(video.input_can_arrive());
+  video.pretend_viewer(true);
+  EXPECT_TRUE(video.input_can_arrive());
+}
+
+TEST(NullVideo, ABoxGoesToStandardErrorAfterTheLinesThatExplainIt) {
+  testing_support::ScratchFolder scratch;
+  restart_message_log();
+  platform::NullVideo video;
+  report_error("a.cpp", 3, "an unrelated note", severity_note);
+  report_box_detail("a.cpp", 7, "copy() : unable to open \"x.rgn\": it does not exist",
+                    severity_error);
+  testing::internal::CaptureStderr();
+  video.message_box("Error", "Unable to open input file");
+  video.message_box("Plateshop", "1 files have been converted");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ERROR 'a.cpp'(7): copy() : unable to open \"x.rgn\": it does not exist\n"
+            "Error: Unable to open input file\n"
+            "Plateshop: 1 files have been converted\n");
+  restart_message_log();
+}
+
+TEST(SdlVideo, ADriverThatDrawsIntoMemoryIsNoDisplay) {
+  for (const char* driver : {"offscreen", "dummy"}) {
+    SCOPED_TRACE(driver);
+    testing_support::ScopedEnvironment environment;
+    environment.set("SDL_VIDEODRIVER", driver);
+    std::string why_not;
+    EXPECT_EQ(platform::create_sdl_video(&why_not), nullptr);
+    EXPECT_EQ(why_not, std::string("the video driver '") + driver + "' shows nothing");
+  }
 }
 
 TEST(VirtualKeys, TranslateTheKeysTheEditorReads) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support_fixture.h"
@@ -70,6 +71,43 @@ TEST_F(DataPathsTest, JoinsFolderAndNameWithTheNativeSeparator) {
   EXPECT_STREQ(make_path(nullptr, nullptr), "");
   set_env("MG3_DEBUG", "logs");
   EXPECT_STREQ(make_path("MG3_DEBUG", ""), "logs/");
+}
+
+TEST_F(DataPathsTest, ABuiltInFolderMissingHereIsTakenFromTheInstalledData) {
+  namespace fs = std::filesystem;
+  const fs::path beside = fs::absolute("kit");
+  const fs::path share = fs::absolute("kit/share/matchgrid-kit");
+  fs::create_directories(beside / "help");
+  fs::create_directories(share / "data");
+  fs::create_directories(share / "help");
+  fs::create_directories("work");
+  fs::current_path("work");
+  set_installed_data_folders({beside.string(), share.string()});
+
+  // The first installed folder that holds it; none for a folder that no installation holds, and
+  // never for the settings whose folder is the current one, where the program writes.
+  EXPECT_EQ(get_setting_folder("MG3_DATA"), (share / "data").string());
+  EXPECT_EQ(make_path("BF_DATA", "arial_14.fnt"), (share / "data/arial_14.fnt").string());
+  EXPECT_EQ(get_setting_folder("mg3_help"), (beside / "help").string());
+  EXPECT_STREQ(get_setting_folder("MG3_HISTORY"), "history");
+  EXPECT_STREQ(make_path("MG3_DEBUG", ""), "");
+  EXPECT_STREQ(get_setting_folder("MG3_TEMP"), "");
+
+  // A folder of the player's own goes first, found as the game would find it, whatever its case.
+  fs::create_directory("Data");
+  EXPECT_STREQ(get_setting_folder("MG3_DATA"), "data");
+  // The environment is the player's word, even for a folder that does not exist.
+  set_env("MG3_HELP", "nowhere");
+  EXPECT_STREQ(get_setting_folder("MG3_HELP"), "nowhere");
+  // Without the environment, the built-in folders fall back as before.
+  keep_command_line("-IGNOREENV");
+  EXPECT_EQ(get_setting_folder("MG3_HELP"), (beside / "help").string());
+}
+
+TEST_F(DataPathsTest, TheInstalledDataLiesBesideTheProgramsFolderAndInTheShareFolder) {
+  EXPECT_EQ(installed_data_folders("/opt/kit/bin"),
+            (std::vector<std::string>{"/opt/kit", "/opt/kit/share/matchgrid-kit"}));
+  EXPECT_TRUE(installed_data_folders("").empty());
 }
 
 TEST_F(DataPathsTest, ResultLivesInOneSharedBuffer) {

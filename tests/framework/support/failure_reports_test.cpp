@@ -61,7 +61,7 @@ TEST_F(FailureReportsTest, FatalErrorShowsThenShutsDownThenEndsWithMinusOne) {
     report_fatal_error("scrman", 40, "SCREEN_MANAGER::is_first() : No screens found");
     FAIL() << "report_fatal_error returned";
   } catch (const ProcessEnded& ended) {
-    EXPECT_EQ(ended.status, -1);
+    EXPECT_EQ(ended.status, 1);
   }
   EXPECT_EQ(read_file("msg.out"),
             "FATAL 'scrman'(40): SCREEN_MANAGER::is_first() : No screens found \n");
@@ -73,8 +73,8 @@ TEST_F(FailureReportsTest, FatalErrorShowsThenShutsDownThenEndsWithMinusOne) {
 
 using FailureReportsDeathTest = SupportTest;
 
-TEST_F(FailureReportsDeathTest, FatalErrorExitsWithMinusOneByDefault) {
-  EXPECT_EXIT(report_fatal_error("main", 1, "gone"), ::testing::ExitedWithCode(255), "");
+TEST_F(FailureReportsDeathTest, FatalErrorExitsWithStatusOneByDefault) {
+  EXPECT_EXIT(report_fatal_error("main", 1, "gone"), ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(read_file("msg.out"), "FATAL 'main'(1): gone \n");
 }
 

@@ -79,6 +79,27 @@ TEST_F(MessageLogTest, DebugFolderWithOrWithoutTrailingSeparator) {
   }
 }
 
+TEST_F(MessageLogTest, TheLinesThatExplainABoxAreLoggedAndHandedOutOnce) {
+  EXPECT_TRUE(last_report_text().empty());
+  report_box_detail("a.cpp", 7, "copy() : unable to open \"x\": it does not exist", 1);
+  report_error("b.cpp", 8, "a note", severity_note);
+  report_box_detail("a.cpp", 9, "second", 0);
+  EXPECT_EQ(read_file("msg.out"),
+            "ERROR 'a.cpp'(7): copy() : unable to open \"x\": it does not exist \n"
+            "'b.cpp'(8): a note \n'a.cpp'(9): second \n");
+  EXPECT_EQ(take_box_details(),
+            (std::vector<std::string>{
+                "ERROR 'a.cpp'(7): copy() : unable to open \"x\": it does not exist",
+                "'a.cpp'(9): second"}));
+  EXPECT_TRUE(take_box_details().empty());
+  EXPECT_EQ(last_report_text(), "second");
+
+  // The box still learns why when the log cannot be written.
+  set_env("MG3_DEBUG", "missing");
+  report_box_detail("a.cpp", 1, "kept", 1);
+  EXPECT_EQ(take_box_details(), std::vector<std::string>{"ERROR 'a.cpp'(1): kept"});
+}
+
 TEST_F(MessageLogTest, MissingDebugFolderDropsTheLine) {
   set_env("MG3_DEBUG", "missing");
   report_error("a.cpp", 1, "lost", severity_note);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/support/data_paths.h"
 #include "framework/support/failure_reports.h"
 #include "framework/support/message_log.h"
 #include "framework/support/process_state.h"
@@ -37,6 +38,7 @@ class SupportTest : public ::testing::Test {
  private:
   static void reset_support_state() {
     keep_command_line("");
+    set_installed_data_folders({});
     restart_message_log();
     set_failure_handlers({});
     input_state = {};

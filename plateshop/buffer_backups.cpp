@@ -1,0 +1,89 @@
+#include "plateshop/buffer_backups.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "framework/support/message_log.h"
+#include "framework/support/whole_file.h"
+#include "framework/support/windows_paths.h"
+#include "plateshop/conversion.h"
+#include "plateshop/picture_kinds.h"
+
+namespace {
+
+constexpr const char* unit = "plateshop";
+
+// The order in which the buffers are backed up and put back.
+constexpr PictureKind buffer_order[] = {PictureKind::background, PictureKind::menubar,
+                                        PictureKind::history, PictureKind::help};
+
+bool file_present(const char* path) {
+  FILE* file = open_file(path, "rb");
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
+bool same_bytes(const char* first, const char* second) {
+  std::vector<uint8_t> first_bytes;
+  std::vector<uint8_t> second_bytes;
+  return read_whole_file(first, &first_bytes) && read_whole_file(second, &second_bytes) &&
+         first_bytes == second_bytes;
+}
+
+void note(const std::string& text, std::source_location where = std::source_location::current()) {
+  report_error(unit, static_cast<int>(where.line()), text.c_str(), severity_note);
+}
+
+// Puts the buffer back from its backup and removes the backup. False when the copy failed.
+bool put_back(const PictureKindInfo& kind) {
+  if (!copy_file(kind.backup_file, kind.buffer_file)) return false;
+  // A backup that outlived its run would later be taken for the buffer of a run cut short.
+  if (!remove_file(kind.backup_file))
+    note(std::string("put_back() : unable to remove ") + kind.backup_file);
+  return true;
+}
+
+}  // namespace
+
+bool put_back_interrupted_buffers() {
+  bool all_put_back = true;
+  for (PictureKind order : buffer_order) {
+    const PictureKindInfo& kind = picture_kind_info(order);
+    if (!file_present(kind.backup_file)) continue;
+    // The run was cut short before it converted anything into this buffer.
+    if (same_bytes(kind.backup_file, kind.buffer_file)) {
+      remove_file(kind.backup_file);
+      continue;
+    }
+    note(std::string("put_back_interrupted_buffers() : ") + kind.buffer_file +
+         " is put back from " + kind.backup_file + ", left by a batch run that was cut short");
+    all_put_back &= put_back(kind);
+  }
+  return all_put_back;
+}
+
+void back_up_buffers() {
+  for (PictureKind order : buffer_order) {
+    const PictureKindInfo& kind = picture_kind_info(order);
+    if (file_present(kind.backup_file)) {
+      note(std::string("back_up_buffers() : ") + kind.backup_file +
+           " is kept: it holds the buffer of an earlier run");
+      continue;
+    }
+    copy_file(kind.buffer_file, kind.backup_file);
+  }
+}
+
+bool restore_buffers() {
+  bool all_restored = true;
+  for (PictureKind order : buffer_order) {
+    const PictureKindInfo& kind = picture_kind_info(order);
+    const bool backed_up = file_present(kind.backup_file);
+    if (!put_back(kind) && backed_up) all_restored = false;
+  }
+  return all_restored;
+}
