@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/atomic_file.h"
+#include "base/program_folder.h"
 #include "exepatcher/patcher_cli.h"
 #include "exepatcher/patcher_dialog.h"
 #include "exepatcher/registry.h"
@@ -28,14 +30,6 @@ class TerminalUi : public PatcherUi {
            MessageResult::kOk;
   }
 };
-
-// The folder of the running program.
-fs::path program_folder(const char* argv0) {
-  std::error_code error;
-  const auto self = fs::read_symlink("/proc/self/exe", error);
-  if (!error) return self.parent_path();
-  return fs::absolute(argv0, error).parent_path();
-}
 
 // The picker: a prompt on the plain terminal, with the terminal dialog put aside meanwhile.
 std::optional<std::string> pick_executable() {
@@ -114,6 +108,7 @@ int run_dialog(const CliRequest& request, const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_temporary_owner("exepatcher");
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto request = parse_command_line(args, std::cerr);
   if (!request) return kExitFailed;

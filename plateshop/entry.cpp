@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/atomic_file.h"
 #include "framework/graphics/callbacks.h"
 #include "framework/graphics/cursor.h"
 #include "framework/graphics/graph.h"
@@ -124,6 +125,8 @@ int win_main(const std::vector<std::string>& arguments) {
     message_box("Already Running", "The picture editor is already running on this machine.");
     return exit_failure;
   }
+  // The buffers live in the current folder: what a killed run left half-written beside them goes.
+  remove_stale_temporaries(".");
   install_callbacks();
   set_cursor_protection(1);
   switch (initialise_editor(arguments)) {

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "base/program_folder.h"
 #include "framework/support/data_paths.h"
 #include "plateshop/entry.h"
 #include "plateshop/help_text.h"
 
 int main(int argc, char** argv) {
+  set_temporary_owner("plateshop");
   // Before anything changes the current folder, which a relative argv[0] is read against.
   const std::vector<std::string> data_folders =
       installed_data_folders(program_folder(argc > 0 ? argv[0] : nullptr));

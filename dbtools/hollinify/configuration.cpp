@@ -88,15 +88,6 @@ int32_t usable_start_year(int32_t year) {
   return (year < first_start_year || year > last_start_year) ? default_start_year : year;
 }
 
-std::filesystem::path program_folder(const char* argv0) {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error && !program.empty()) return program.parent_path();
-  const std::string called = argv0 != nullptr ? argv0 : "";
-  if (called.find('/') == std::string::npos) return {};
-  return std::filesystem::absolute(called, error).parent_path();
-}
-
 std::filesystem::path choose_tool_folder(const std::filesystem::path& current,
                                          const std::filesystem::path& program) {
   if (holds_configuration(current)) return current;

@@ -27,10 +27,6 @@ Configuration parse_configuration(const std::string& text);
 // The start year to use for `year`: itself within 2001 ... 2100, the default otherwise.
 int32_t usable_start_year(int32_t year);
 
-// The folder of the running program file: the target of /proc/self/exe, else the folder part
-// of `argv0`; empty when neither tells.
-std::filesystem::path program_folder(const char* argv0);
-
 // The folder of the adjuster's own files: `current` when it holds hollinify.cfg, else `program`
 // when that does, else `current`.
 std::filesystem::path choose_tool_folder(const std::filesystem::path& current,

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/program_folder.h"
 #include "dbtools/common/console.h"
 #include "dbtools/common/file_dialog.h"
 #include "dbtools/common/table_files.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -188,6 +189,18 @@ TEST_F(BatchRun, AFolderWithoutBitmapsConvertsNothing) {
   EXPECT_EQ(result.error_output, converted(0));
   EXPECT_TRUE(names_in("empty").empty());
   expect_buffers_unchanged();
+}
+
+TEST_F(BatchRun, WhatAKilledRunLeftHalfWrittenIsRemovedByTheNext) {
+  write_buffers();
+  fs::create_directory("empty");
+  for (const char* name : {".plateshop-0123abcd.tmp", ".hollinify-0123abcd.tmp"}) {
+    write_file(name, "half a picture");
+    fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  }
+  EXPECT_EQ(run({"-b", "empty"}).exit_code, 0);
+  EXPECT_FALSE(fs::exists(".plateshop-0123abcd.tmp"));
+  EXPECT_TRUE(fs::exists(".hollinify-0123abcd.tmp"));  // another program's
 }
 
 TEST_F(BatchRun, AFolderWithABlankInItsNameIsOneArgument) {

@@ -3,8 +3,10 @@
 
 #include <iostream>
 
+#include "base/atomic_file.h"
 #include "tools/ldbmake/command.h"
 
 int main(int argc, char** argv) {
+  set_temporary_owner("ldbmake");
   return run_ldbmake(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -66,10 +66,6 @@ TEST(Configuration, ToolFolderIsTheCurrentFolderThenTheProgramsFolder) {
   EXPECT_FALSE(read_configuration("elsewhere").found);
 }
 
-TEST(Configuration, ProgramFolderIsWhereTheRunningProgramLies) {
-  EXPECT_EQ(program_folder(nullptr), fs::canonical("/proc/self/exe").parent_path());
-}
-
 TEST(EuroCfg, TellsNationClubAndIgnoredLinesApart) {
   const std::pair<const char*, EuroLine> cases[] = {
       {"*Germany", EuroLine::nation}, {"*", EuroLine::nation}, {" Germany", EuroLine::ignored},
