@@ -94,3 +94,15 @@ void progress_end() {
   bar_drawing = false;
   bar_line_open = false;
 }
+
+int answer_command_line(const char* program, bool help_asked, const char* error, const char* usage,
+                        const char* help) {
+  if (help_asked) {
+    std::fputs(help, stdout);
+    return 0;
+  }
+  if (error[0] == '\0') return -1;
+  std::fprintf(stderr, "%s: %s\nusage: %s\n'%s --help' says more.\n", program, error, usage,
+               program);
+  return 1;
+}

@@ -22,3 +22,9 @@ void emit_warning(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void progress_begin();
 void progress_cell();
 void progress_end();
+
+// The first answer of a console program to its command line: with `help_asked`, `help` on the
+// standard output and 0; with a bad argument (`error` not empty), the error, the usage line and
+// a pointer to --help on the error stream, and 1; -1 when the program may start its work.
+int answer_command_line(const char* program, bool help_asked, const char* error, const char* usage,
+                        const char* help);

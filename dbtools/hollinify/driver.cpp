@@ -238,17 +238,9 @@ int exit_code_of(RunOutcome outcome) {
 int hollinify_main(int argc, char** argv) {
   set_temporary_owner("hollinify");
   const CommandLine command = parse_command_line(argc - 1, argv + 1);
-  if (command.help) {
-    std::fputs(usage_text, stdout);
-    return 0;
-  }
-  if (!command.error.empty()) {
-    std::fprintf(stderr,
-                 "hollinify: %s\nusage: hollinify [--yes] [DATABASE]\n"
-                 "'hollinify --help' says more.\n",
-                 command.error.c_str());
-    return 1;
-  }
+  const int answered = answer_command_line("hollinify", command.help, command.error.c_str(),
+                                           "hollinify [--yes] [DATABASE]", usage_text);
+  if (answered >= 0) return answered;
   const std::optional<std::string> path = database_path(command);
   if (!path) return 0;
 

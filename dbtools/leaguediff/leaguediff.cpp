@@ -167,17 +167,9 @@ LeagueDiffCommand parse_leaguediff_arguments(int count, const char* const* argum
 
 int leaguediff_main(int argc, char** argv) {
   const LeagueDiffCommand command = parse_leaguediff_arguments(argc - 1, argv + 1);
-  if (command.help) {
-    std::fputs(leaguediff_usage, stdout);
-    return 0;
-  }
-  if (!command.error.empty()) {
-    std::fprintf(stderr,
-                 "leaguediff: %s\nusage: leaguediff [ADJUSTED [UNADJUSTED]]\n"
-                 "'leaguediff --help' says more.\n",
-                 command.error.c_str());
-    return 1;
-  }
+  const int answered = answer_command_line("leaguediff", command.help, command.error.c_str(),
+                                           "leaguediff [ADJUSTED [UNADJUSTED]]", leaguediff_usage);
+  if (answered >= 0) return answered;
   const auto adjusted_path = database_path(command, 0, "Select Hollinified database");
   if (!adjusted_path) return 0;
   const auto unadjusted_path = database_path(command, 1, "Select Unhollinified database");

@@ -58,12 +58,16 @@ struct KindCase {
   const char* buffer;
 };
 
-TEST_P(ConversionTest, EachKindKeepsItsRectangleBlackBeyondTheBitmap) {
+TEST_P(ConversionTest, EachKindKeepsItsRectangleCutOrBlackBeyondTheBitmap) {
   const KindCase cases[] = {
       {PictureKind::menubar, 90, 600, 122, 800, "~MB.MBR"},        // black right and below
       {PictureKind::background, 1280, 800, 1280, 800, "~BG.RGN"},  // exact, dimmed
       {PictureKind::history, 300, 400, 258, 336, "~HIS.HSR"},      // cropped both ways
       {PictureKind::help, 200, 350, 401, 301, "~HELP.RGN"},        // wider kept, cropped below
+      // Larger than the screen: cut like any larger bitmap, never left black.
+      {PictureKind::background, 1920, 1080, 1280, 800, "~BG.RGN"},  // a wallpaper
+      {PictureKind::help, 1281, 10, 401, 301, "~HELP.RGN"},         // one column too wide
+      {PictureKind::menubar, 100, 803, 122, 800, "~MB.MBR"},        // one row too tall
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.buffer);
@@ -102,43 +106,6 @@ TEST_P(ConversionTest, ABackgroundIsStoredDimmed) {
   EXPECT_EQ(kept->data[1281], make_colour(159, 159, 159));
   EXPECT_EQ(kept->data[2], colour_black);
   free_region(kept);
-}
-
-TEST_P(ConversionTest, ABitmapLargerThanTheScreenIsCutLikeAnyLargerBitmap) {
-  struct Case {
-    PictureKind kind;
-    int width;
-    int height;
-    int kept_width;
-    int kept_height;
-    const char* buffer;
-  };
-  const Case cases[] = {
-      {PictureKind::background, 1920, 1080, 1280, 800, "~BG.RGN"},  // a wallpaper
-      {PictureKind::help, 1281, 10, 401, 301, "~HELP.RGN"},         // one column too wide
-      {PictureKind::menubar, 100, 803, 122, 800, "~MB.MBR"},        // one row too tall
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.buffer);
-    const TestBitmap picture{.width = c.width, .height = c.height};
-    write_file("large.bmp", picture.bytes());
-    ASSERT_EQ(convert_bitmap(c.kind, "large.bmp"), 1);
-    REGION* kept = load_region(c.buffer);
-    ASSERT_NE(kept, nullptr);
-    ASSERT_EQ(kept->width, c.kept_width);
-    ASSERT_EQ(kept->height, c.kept_height);
-    const bool dimmed = c.kind == PictureKind::background;
-    int wrong = 0;
-    for (int y = 0; y < c.kept_height; ++y)
-      for (int x = 0; x < c.kept_width; ++x) {
-        const bool inside = x < c.width && y < c.height;
-        const uint16_t expected = inside ? packed(picture.colour(x, y), dimmed) : colour_black;
-        if (kept->data[size_t(y) * c.kept_width + x] != expected) ++wrong;
-      }
-    EXPECT_EQ(wrong, 0);
-    free_region(kept);
-  }
-  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_P(ConversionTest, AFailedConversionLeavesTheBufferAsItWas) {
