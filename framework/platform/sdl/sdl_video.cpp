@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -345,9 +346,24 @@ bool driver_shows_windows(const char* name) {
          std::strcmp(name, "evdev") != 0;
 }
 
+// Whether the environment names a display. Without one SDL would only find drivers that show
+// nothing, and on the way its window-system libraries complain on the error stream; a driver
+// asked for by name is left for SDL to judge.
+bool display_named() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Video> create_sdl_video(std::string* why_not) {
+  if (!display_named()) {
+    if (why_not) *why_not = "neither DISPLAY nor WAYLAND_DISPLAY names a display";
+    return nullptr;
+  }
   // Let Ctrl-C end the program as it ends any other, rather than arrive as a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -114,6 +114,17 @@ TEST(SdlVideo, ADriverThatDrawsIntoMemoryIsNoDisplay) {
   }
 }
 
+TEST(SdlVideo, WithoutADisplayNamedSdlIsNotEvenAsked) {
+  testing_support::ScopedEnvironment environment;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    environment.set(variable, std::nullopt);
+  testing::internal::CaptureStderr();
+  std::string why_not;
+  EXPECT_EQ(platform::create_sdl_video(&why_not), nullptr);
+  EXPECT_EQ(why_not, "neither DISPLAY nor WAYLAND_DISPLAY names a display");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // no window system's complaints
+}
+
 TEST(VirtualKeys, TranslateTheKeysTheEditorReads) {
   const struct {
     int sdl;
