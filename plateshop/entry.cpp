@@ -1,5 +1,6 @@
 #include "plateshop/entry.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/atomic_file.h"
@@ -176,6 +177,13 @@ int run_editor() {
   prepare_buffer_files();
   show_background_buffer();
   platform::Video& video = platform::video();
+  if (!video.input_can_arrive()) {
+    // Nobody can use the editor: say so where the player started it, not only in the log.
+    std::fputs(
+        "plateshop: no display to open the editor on; 'plateshop --help' says how to convert "
+        "bitmaps without one\n",
+        stderr);
+  }
   for (;;) {
     process_messages();
     if (!video.input_can_arrive()) {

@@ -142,7 +142,9 @@ TEST_F(EditorRun, WithNoInputToComeTheEditorEnds) {
   const auto run = run_program_within(time_limit_seconds, PLATESHOP_BINARY, {});
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 0) << run.error_output;
-  EXPECT_EQ(run.error_output, "");
+  EXPECT_EQ(run.error_output,
+            "plateshop: no display to open the editor on; 'plateshop --help' says how to convert "
+            "bitmaps without one\n");
   const auto log = read_lines("msg.out");
   ASSERT_EQ(log.size(), 1u);
   EXPECT_TRUE(logged(log[0], "'main'(",

@@ -32,7 +32,9 @@ for layout in 565 555; do
 
   # The picture may take a moment to reach the screen: until then the window shows the white
   # root. The background picture is darker than that and not one plain colour.
-  for _ in $(seq 50); do
+  # A loaded machine (a build beside the tests) can take seconds: wait by the clock.
+  deadline=$((SECONDS + 30))
+  while (( SECONDS < deadline )); do
     shown=$(import -window "$window" -format '%[fx:mean<0.8 && standard_deviation>0.02]' info: \
             2>/dev/null || echo 0)
     [[ "$shown" == "1" ]] && break
@@ -40,8 +42,13 @@ for layout in 565 555; do
   done
   [[ "$shown" == "1" ]] || fail "the window does not show the background picture ($layout)"
 
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool key --clearmodifiers Escape
+  # A key press that arrives before the window has the focus is lost: press until it ends.
+  deadline=$((SECONDS + 30))
+  while kill -0 "$pid" 2>/dev/null && (( SECONDS < deadline )); do
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key --clearmodifiers Escape 2>/dev/null || true
+    sleep 0.5
+  done
   status=0
   wait "$pid" || status=$?
   [[ $status -eq 0 ]] || fail "exit code $status after Escape ($layout)"
