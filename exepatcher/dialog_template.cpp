@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "base/byte_io.h"
 #include "base/windows_1252.h"
 
 namespace exepatcher {
@@ -74,7 +75,7 @@ bool DialogTemplateBuilder::add_combo_box(std::int16_t x, std::int16_t y, std::i
 }
 
 std::uint16_t DialogTemplateBuilder::item_count() const {
-  return static_cast<std::uint16_t>(block_[8] | (block_[9] << 8));
+  return get_le_u16(&block_[8]);
 }
 
 std::span<const std::uint8_t> DialogTemplateBuilder::bytes() const {
@@ -110,16 +111,15 @@ bool DialogTemplateBuilder::add_item(std::uint32_t style, std::int16_t x, std::i
   }
   current_item_ = item_start;
   const std::uint16_t count = item_count() + 1;
-  block_[8] = static_cast<std::uint8_t>(count & 0xFF);
-  block_[9] = static_cast<std::uint8_t>(count >> 8);
+  put_le_u16(&block_[8], count);
   return true;
 }
 
 // Writes a little-endian 16-bit word at the cursor.
 bool DialogTemplateBuilder::write_word(std::uint16_t value) {
   if (cursor_ + 2 > block_.size()) return false;
-  block_[cursor_++] = static_cast<std::uint8_t>(value & 0xFF);
-  block_[cursor_++] = static_cast<std::uint8_t>(value >> 8);
+  put_le_u16(&block_[cursor_], value);
+  cursor_ += 2;
   return true;
 }
 

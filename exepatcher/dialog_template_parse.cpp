@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "base/byte_io.h"
 #include "base/windows_1252.h"
 #include "exepatcher/dialog_template.h"
 
@@ -21,7 +22,7 @@ class Reader {
       failed_ = true;
       return 0;
     }
-    std::uint16_t v = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+    const std::uint16_t v = get_le_u16(&bytes_[pos_]);
     pos_ += 2;
     return v;
   }

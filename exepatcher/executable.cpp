@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/byte_io.h"
 #include "exepatcher/patch_set.h"
 #include "exepatcher/printf_text.h"
 
@@ -53,16 +54,13 @@ std::uint8_t Executable::read_u8(std::int64_t offset) const {
 std::uint16_t Executable::read_u16(std::int64_t offset) const {
   check_range(offset, 2);
   const auto at = static_cast<std::size_t>(offset);
-  const auto b = bytes();
-  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+  return get_le_u16(&bytes()[at]);
 }
 
 std::uint32_t Executable::read_u32(std::int64_t offset) const {
   check_range(offset, 4);
   const auto at = static_cast<std::size_t>(offset);
-  const auto b = bytes();
-  return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
-         std::uint32_t{b[at + 3]} << 24;
+  return get_le_u32(&bytes()[at]);
 }
 
 void Executable::write_u8(std::int64_t offset, std::uint8_t value) {
@@ -71,15 +69,14 @@ void Executable::write_u8(std::int64_t offset, std::uint8_t value) {
 }
 
 void Executable::write_u16(std::int64_t offset, std::uint16_t value) {
-  const std::array<std::uint8_t, 2> le = {static_cast<std::uint8_t>(value),
-                                          static_cast<std::uint8_t>(value >> 8)};
+  std::array<std::uint8_t, 2> le{};
+  put_le_u16(le.data(), value);
   write_bytes(offset, le);
 }
 
 void Executable::write_u32(std::int64_t offset, std::uint32_t value) {
-  const std::array<std::uint8_t, 4> le = {
-      static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-      static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+  std::array<std::uint8_t, 4> le{};
+  put_le_u32(le.data(), value);
   write_bytes(offset, le);
 }
 

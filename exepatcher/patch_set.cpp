@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/byte_io.h"
 #include "exepatcher/executable_file.h"
 
 namespace exepatcher {
@@ -12,9 +13,7 @@ namespace {
 
 // Little-endian signed 32-bit value at `p`.
 std::int32_t get_i32(const std::uint8_t* p) {
-  const std::uint32_t v = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
-                          std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-  return static_cast<std::int32_t>(v);
+  return get_le_i32(p);
 }
 
 // Appends `value` as a little-endian 32-bit value.

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/byte_io.h"
 #include "framework/support/failure_reports.h"
 #include "framework/support/windows_paths.h"
 
@@ -52,14 +53,12 @@ uint32_t read_byte_order_marker(FILE* file) {
   if (file == nullptr) return byte_order_unmarked;
   const long position = std::ftell(file);
   if (position < 0) return byte_order_unmarked;
-  unsigned char bytes[4] = {};
+  uint8_t bytes[4] = {};
   const bool read = std::fseek(file, -4, SEEK_END) == 0 && std::fread(bytes, 1, 4, file) == 4;
   std::fseek(file, position, SEEK_SET);
   if (!read) return byte_order_unmarked;
   // Both markers read the same in either byte order, so the order chosen here does not matter.
-  const uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                         static_cast<uint32_t>(bytes[2]) << 16 |
-                         static_cast<uint32_t>(bytes[3]) << 24;
+  const uint32_t value = get_le_u32(bytes);
   if (value == byte_order_swapped || value == byte_order_native) return value;
   return byte_order_unmarked;
 }
