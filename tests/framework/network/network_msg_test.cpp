@@ -4,7 +4,6 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -477,24 +476,28 @@ void shutdown_on_stderr() {
   std::fputs("shutdown\n", stderr);
 }
 
-// Leaves the process too little address space for `bytes` more.
-void limit_address_space_below(rlim_t bytes) {
+// Caps the address space of the process at `bytes`.
+void limit_address_space_to(rlim_t bytes) {
   const rlimit limit{bytes, bytes};
   setrlimit(RLIMIT_AS, &limit);
 }
 
+// The sanitizer's allocator reserves more address space up front than any limit would leave.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_space_limit_works = false;
+#else
+constexpr bool address_space_limit_works = true;
+#endif
+
 using NetworkMsgDeathTest = NetworkMsgTest;
 
 TEST_F(NetworkMsgDeathTest, ABufferThatCannotBeHadEndsTheProgram) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's allocator reserves more address space than any limit allows";
-#else
+  if (!address_space_limit_works) GTEST_SKIP() << "no address space limit under the sanitizer";
   set_failure_handlers({box_on_stderr, shutdown_on_stderr, nullptr});
   EXPECT_EXIT(
       {
-        limit_address_space_below(rlim_t{1} << 31);
+        limit_address_space_to(rlim_t{1} << 31);
         NETWORK_MSG msg(0xF0000000u);
-        std::fputs("allocated\n", stderr);
       },
       ::testing::ExitedWithCode(1),
       "box Fatal: NETWORK_MSG::NETWORK_MSG\\(\\) : Unable to allocate network buffer\n"
@@ -504,7 +507,6 @@ TEST_F(NetworkMsgDeathTest, ABufferThatCannotBeHadEndsTheProgram) {
   EXPECT_TRUE(lines[0].starts_with("FATAL 'network'(")) << lines[0];
   EXPECT_TRUE(
       lines[0].ends_with("): NETWORK_MSG::NETWORK_MSG() : Unable to allocate network buffer "));
-#endif
 }
 
 }  // namespace
