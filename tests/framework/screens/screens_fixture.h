@@ -105,6 +105,11 @@ class ScreensTest : public GraphicsTest {
                               1, colour_black, text, 0, 1, 0, area);
   }
 
+  // Whether the 1280 x 800 picture of the back surface is all `colour`.
+  bool picture_is_all(uint16_t colour) const {
+    return points_in({0, 0, 1279, 799}, colour).size() == size_t{1280} * 800;
+  }
+
   DISPLAY& display() { return *display_; }
 
   FakeScreenHost host_;
