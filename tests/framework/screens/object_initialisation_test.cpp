@@ -127,8 +127,8 @@ TEST_P(ObjectInitialisationTest, AreaCornersAreOrderedAndClippedToThePicture) {
 }
 
 TEST_P(ObjectInitialisationTest, GivenWeightsAreTakenUnlessTheGridIsFull) {
-  uint8_t weights[40];
-  for (int i = 0; i < 40; ++i) weights[i] = uint8_t(i + 2);
+  uint8_t weights[256];  // as many as the largest count names
+  for (int i = 0; i < 256; ++i) weights[i] = uint8_t(i + 2);
   struct Case {
     uint8_t count;
     bool given;
