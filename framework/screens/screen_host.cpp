@@ -1,0 +1,29 @@
+#include "framework/screens/screen_host.h"
+
+namespace {
+ScreenHost* installed_host = nullptr;
+}
+
+ScreenHost* screen_host() {
+  return installed_host;
+}
+
+void set_screen_host(ScreenHost* host) {
+  installed_host = host;
+}
+
+const char* host_background_name() {
+  return installed_host ? installed_host->background_name() : "";
+}
+
+DISPLAY* host_current_player_display() {
+  return installed_host ? installed_host->current_player_display() : nullptr;
+}
+
+void host_area_scrolled(int16_t area, int32_t top_row) {
+  if (installed_host) installed_host->area_scrolled(area, top_row);
+}
+
+bool host_is_running() {
+  return installed_host && installed_host->is_running();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// What a display asks of the screen manager that drives it. The manager implements this; until
+// one is installed the display draws no background of its own, redraws nothing on its own and
+// tells nobody about scrolling.
+
+#include <cstdint>
+
+class DISPLAY;
+
+class ScreenHost {
+ public:
+  virtual ~ScreenHost() = default;
+
+  // The file name of the current screen's background picture; empty keeps what is drawn.
+  virtual const char* background_name() const = 0;
+  // The display of the player who sits at this machine, or null.
+  virtual DISPLAY* current_player_display() = 0;
+  // An area of the current display now shows `top_row` as its first line.
+  virtual void area_scrolled(int16_t area, int32_t top_row) = 0;
+  // Whether the manager's main loop runs.
+  virtual bool is_running() const = 0;
+};
+
+// The installed host, or null.
+ScreenHost* screen_host();
+// Installs the host (null removes it); the caller keeps it alive while it is installed.
+void set_screen_host(ScreenHost* host);
+
+// The answers of whatever host is installed, with the defaults of none.
+const char* host_background_name();
+DISPLAY* host_current_player_display();
+void host_area_scrolled(int16_t area, int32_t top_row);
+bool host_is_running();
