@@ -40,9 +40,6 @@ struct BitmapFree {
   void operator()(BITMAP* bitmap) const { free_bitmap(bitmap); }
 };
 using OwnedBitmap = std::unique_ptr<BITMAP, BitmapFree>;
-struct RegionFree {
-  void operator()(REGION* region) const { free_region(region); }
-};
 
 enum class CopyOutcome { copied, read_failed, write_failed };
 
@@ -134,8 +131,7 @@ int convert_bitmap(PictureKind kind, const char* bitmap_file) {
     return refuse_with_detail("Unable to load bitmap", "convert_bitmap() : " + quoted(name) +
                                                            " is too large for the memory left");
   draw_bitmap(0, 0, bitmap.get());
-  const std::unique_ptr<REGION, RegionFree> region(
-      capture_region(info.kept.x1, info.kept.y1, info.kept.x2, info.kept.y2));
+  const OwnedRegion region(capture_region(info.kept.x1, info.kept.y1, info.kept.x2, info.kept.y2));
   if (!region)
     return refuse_with_detail(
         "Unable to capture region",

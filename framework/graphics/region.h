@@ -34,3 +34,9 @@ int save_region(const REGION* region, const char* file_name);
 // pixels converted to the screen's layout. None when the file is missing (without a report) or
 // unreadable; a header that claims more pixels than the file holds allocates nothing.
 REGION* load_region(const char* file_name, REGION* reuse = nullptr);
+
+// A region held by one owner and freed with it.
+struct RegionRelease {
+  void operator()(REGION* region) const { free_region(region); }
+};
+using OwnedRegion = std::unique_ptr<REGION, RegionRelease>;

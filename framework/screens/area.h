@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/screens/owned_region.h"
+#include "framework/graphics/region.h"
 #include "framework/screens/pool_limits.h"
 
 class GUIO;

@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
+#include "framework/graphics/region.h"
 #include "framework/screens/area.h"
 #include "framework/screens/guio.h"
-#include "framework/screens/owned_region.h"
 #include "framework/screens/pool_limits.h"
 
 enum MonitorMode : uint32_t {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "framework/screens/owned_region.h"
+#include "framework/graphics/region.h"
 #include "framework/screens/picture_cache.h"
 #include "framework/screens/pool_limits.h"
 

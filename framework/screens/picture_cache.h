@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "framework/screens/owned_region.h"
+#include "framework/graphics/region.h"
 
 struct PictureCache {
   OwnedRegion region;

@@ -1,16 +1,15 @@
 #include "framework/support/whole_file.h"
 
-#include <cstdio>
-#include <memory>
+#include <string>
 
-#include "framework/support/windows_paths.h"
+#include "base/file_bytes.h"
+#include "base/path_resolver.h"
 
 bool read_whole_file(const char* path, std::vector<uint8_t>* bytes) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(open_file(path, "rb"), std::fclose);
-  if (!file) return false;
-  uint8_t block[64 * 1024];
-  size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof(block), file.get())) > 0)
-    bytes->insert(bytes->end(), block, block + got);
-  return std::ferror(file.get()) == 0;
+  if (path == nullptr || path[0] == '\0') return false;
+  std::vector<uint8_t> read;
+  const std::string found = find_existing_path(path).value_or(to_native_path(path));
+  if (!read_file_bytes(found, &read)) return false;
+  bytes->insert(bytes->end(), read.begin(), read.end());
+  return true;
 }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/atomic_file.h"
+#include "base/file_bytes.h"
 #include "base/windows_1252.h"
 #include "framework/support/windows_paths.h"
 
@@ -53,25 +54,13 @@ int pixels_from_26_6(FT_Pos value) {
 // The Unicode character of a Windows-1252 code, or 0 for the five codes the code page leaves
 // unassigned (which decode to C1 control characters).
 char32_t unicode_of(int code) {
-  const std::string utf8 = utf8_from_windows_1252(std::string(1, static_cast<char>(code)));
-  const auto byte = [&](size_t i) { return static_cast<char32_t>(static_cast<uint8_t>(utf8[i])); };
-  char32_t c = byte(0);
-  if (utf8.size() == 2) c = (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-  if (utf8.size() == 3) c = (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+  const char32_t c = code_point_from_windows_1252(static_cast<unsigned char>(code));
   return c >= 0x80 && c < 0xA0 ? 0 : c;
 }
 
 bool read_whole_file(const std::string& path, std::vector<FT_Byte>* bytes, std::string* error) {
-  errno = 0;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(open_file(path.c_str(), "rb"), std::fclose);
-  if (file) {
-    FT_Byte block[1 << 16];
-    size_t count;
-    while ((count = std::fread(block, 1, sizeof block, file.get())) > 0)
-      bytes->insert(bytes->end(), block, block + count);
-    if (!std::ferror(file.get())) return true;
-  }
-  const int cause = errno;
+  int cause = 0;
+  if (read_file_bytes(find_existing_path(path).value_or(path), bytes, &cause)) return true;
   *error = "cannot read font file " + quoted(path) +
            (cause ? std::string(": ") + std::strerror(cause) : "");
   return false;
