@@ -1,11 +1,11 @@
 #include "plateshop/buffer_backups.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <source_location>
 #include <string>
 #include <vector>
 
+#include "framework/support/file_utils.h"
 #include "framework/support/message_log.h"
 #include "framework/support/whole_file.h"
 #include "framework/support/windows_paths.h"
@@ -19,13 +19,6 @@ constexpr const char* unit = "plateshop";
 // The order in which the buffers are backed up and put back.
 constexpr PictureKind buffer_order[] = {PictureKind::background, PictureKind::menubar,
                                         PictureKind::history, PictureKind::help};
-
-bool file_present(const char* path) {
-  FILE* file = open_file(path, "rb");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
-}
 
 bool same_bytes(const char* first, const char* second) {
   std::vector<uint8_t> first_bytes;
@@ -53,7 +46,7 @@ bool put_back_interrupted_buffers() {
   bool all_put_back = true;
   for (PictureKind order : buffer_order) {
     const PictureKindInfo& kind = picture_kind_info(order);
-    if (!file_present(kind.backup_file)) continue;
+    if (!file_exists(kind.backup_file)) continue;
     // The run was cut short before it converted anything into this buffer.
     if (same_bytes(kind.backup_file, kind.buffer_file)) {
       remove_file(kind.backup_file);
@@ -69,7 +62,7 @@ bool put_back_interrupted_buffers() {
 void back_up_buffers() {
   for (PictureKind order : buffer_order) {
     const PictureKindInfo& kind = picture_kind_info(order);
-    if (file_present(kind.backup_file)) {
+    if (file_exists(kind.backup_file)) {
       note(std::string("back_up_buffers() : ") + kind.backup_file +
            " is kept: it holds the buffer of an earlier run");
       continue;
@@ -82,7 +75,7 @@ bool restore_buffers() {
   bool all_restored = true;
   for (PictureKind order : buffer_order) {
     const PictureKindInfo& kind = picture_kind_info(order);
-    const bool backed_up = file_present(kind.backup_file);
+    const bool backed_up = file_exists(kind.backup_file);
     if (!put_back(kind) && backed_up) all_restored = false;
   }
   return all_restored;
