@@ -16,6 +16,7 @@
 #include "framework/support/data_paths.h"
 #include "framework/support/failure_reports.h"
 #include "framework/support/message_log.h"
+#include "framework/screens/screen_host.h"
 #include "framework/support/process_state.h"
 #include "plateshop/buffer_backups.h"
 #include "plateshop/command_line.h"
@@ -53,7 +54,7 @@ void show_back_surface() {
 // The whole screen again, after the window was uncovered or activated; the click that brought
 // the window forward must not reach the screen.
 void redraw_whole_screen() {
-  (screen_hooks.redraw_whole_screen ? screen_hooks.redraw_whole_screen : show_back_surface)();
+  if (!redraw_local_display()) show_back_surface();
   input_state.left_button_down = 0;
   input_state.right_button_down = 0;
 }
@@ -101,6 +102,7 @@ void install_callbacks() {
   GraphicsCallbacks callbacks;
   callbacks.process_messages = process_messages;
   callbacks.quit_program = quit_from_box;
+  callbacks.darken_display_once = darken_current_display_once;
   set_graphics_callbacks(callbacks);
 }
 

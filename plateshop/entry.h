@@ -29,11 +29,9 @@ void process_messages();
 
 int64_t main_window_proc(const platform::Message& message);
 
-// What the window procedure asks of the screens: a redraw of the whole screen (after the window
-// was uncovered or activated) and the idle time-out. Until screens register their own, the
-// redraw shows the back surface again and the time-out does nothing.
+// The idle time-out that the window procedure's keys set and clear; until the screens register
+// theirs, the keys do nothing.
 struct ScreenHooks {
-  void (*redraw_whole_screen)() = nullptr;
   void (*set_idle_timeout)(int first_limit, int second_limit) = nullptr;
   void (*clear_idle_timeout)() = nullptr;
 };

@@ -109,6 +109,8 @@ class AREA {
   // menus open in.
   void move_area(int x, int y);
   void draw_scrollbar();
+  // Puts back what the bar covered, draws it again and copies it to the front.
+  void redraw_scrollbar();
   // Scrolls by `lines` (negative: up), draws the lines now shown and tells the screen manager.
   void scroll_area(int lines);
   // The line shown first: the top guio's row with a scroll bar, else 0.

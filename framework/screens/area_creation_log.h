@@ -1,8 +1,7 @@
 #pragma once
-// The record of an area's creation in the creation log: its place, its grid with the weights
-// when given, its flags, colour and owner, every value little-endian.
 
+#include "framework/network/network_msg.h"
 #include "framework/screens/area.h"
-#include "framework/screens/message_writer.h"
 
-void log_area_creation(MessageWriter& log, const AreaRequest& request);
+// Appends the record of one add_area call, little-endian, as a peer replays it.
+void log_area_creation(NETWORK_MSG& log, const AreaRequest& request);

@@ -152,3 +152,10 @@ void AREA::move_area(int x, int y) {
   y1 += dy;
   y2 += dy;
 }
+
+void AREA::redraw_scrollbar() {
+  if (bar_background) restore_region(bar.x1, bar.top, bar_background.get());
+  bar_background.reset();
+  draw_scrollbar();
+  blit_to_front(bar.x1, bar.top, bar.x2, bar.bottom);
+}

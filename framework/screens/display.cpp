@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/screens/area_creation_log.h"
+#include "framework/screens/display_buffers.h"
 #include "framework/screens/picture_cache.h"
 #include "framework/support/failure_reports.h"
 #include "framework/support/message_log.h"
@@ -15,7 +16,7 @@ constexpr const char* source_unit = "display";
 constexpr const char* no_background_loaded = "<none>";
 
 // The first byte of an empty creation log.
-constexpr uint8_t creation_log_start = 2;
+constexpr unsigned char creation_log_start = 2;
 
 }  // namespace
 
@@ -39,12 +40,9 @@ void DISPLAY::clear_display(int release) {
   }
   hot_key = 0;
   hot_key_guio = no_object;
-  DisplayMessageBuffers& buffers = display_message_buffers();
-  if (buffers.screen_buffer) buffers.screen_buffer->reset();
-  if (buffers.creation_log) {
-    buffers.creation_log->reset();
-    buffers.creation_log->put_uint8(creation_log_start);
-  }
+  screen_buffer().reset();
+  creation_log().reset();
+  creation_log().put(creation_log_start);
   monitor_mode = monitor_normal;
   areas_listed = guios_listed = 0;
   areas_allocated = guios_allocated = 0;
@@ -61,7 +59,7 @@ int16_t DISPLAY::add_area(int x1, int y1, int x2, int y2, uint8_t columns,
                           uint32_t flags, uint16_t colour, int16_t owner) {
   const AreaRequest request{x1,   y1,          x2,    y2,     columns, column_weights,
                             rows, row_weights, flags, colour, owner};
-  if (MessageWriter* log = display_message_buffers().creation_log) log_area_creation(*log, request);
+  log_area_creation(creation_log(), request);
 
   if (areas_allocated >= areas_allocatable) {
     if (!area_pool_full_reported)

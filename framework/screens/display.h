@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "framework/graphics/region.h"
+#include "framework/support/data_paths.h"
 #include "framework/screens/area.h"
 #include "framework/screens/guio.h"
 #include "framework/screens/pool_limits.h"
@@ -26,7 +27,8 @@ struct DragState {
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-constexpr int background_name_capacity = 260;
+// Room for a whole path to the picture, so that a long name never reads as another one.
+constexpr int background_name_capacity = make_path_capacity;
 
 class DISPLAY {
  public:
@@ -92,6 +94,52 @@ class DISPLAY {
   AREA* area_at(int16_t index);
   GUIO* guio_at(int16_t index);
 
+  // Draws the whole screen into the back surface and copies the rectangle (all of the screen
+  // when any corner is -1) to the front. Always 1.
+  int display_screen(int x1, int y1, int x2, int y2);
+  // Darkens the shown screen, once between two clears; it then stays dark on every redraw.
+  void darken_display_once();
+
+  // One input step: the guio the user selected, or -1.
+  int16_t monitor();
+  // One step of an edit box: 1 when its editing has just ended with the text changed.
+  int update_editbox(int16_t guio);
+  // One step of an area's scroll bar: 1 when the area has just been scrolled.
+  int update_scrollbar(int16_t area);
+  // Swaps alternating texts once a second and flashing colours every 100 ms.
+  void animate_guios();
+
  private:
   int16_t add_guio_request(const GuioRequest& request);
+  // Loads the picture the screen asks for when it is not the one loaded.
+  void take_background(const char* wanted);
+
+  int16_t monitor_screen_normal();
+  int16_t monitor_screen_menu();
+  int16_t monitor_screen_drag_scrollbar();
+  int16_t monitor_screen_drag_guio();
+
+  // The clickable-guio rule of the normal mode's first pass.
+  void track_press(GUIO& guio, int16_t& candidate);
+  // After an edit box passed its focus on: every other edit box in screen order from the one
+  // after it, so that the next box takes the focus.
+  void offer_focus_after(int16_t guio);
+  // The menu mode's rule for one item.
+  void track_menu_item(AREA& menu, GUIO& item, int pass, int16_t& candidate);
+  // Puts back what the drag outline covered.
+  void put_back_drag_background();
+  // The first clickable guio under the pointer that takes drops, or -1.
+  int16_t drop_target_under_pointer();
+  // Redraws the rectangle without eating the character typed meanwhile.
+  void redisplay(int x1, int y1, int x2, int y2);
+
+  // Calls `visit(guio)` for every guio the pointer can reach in the normal mode, in screen
+  // order: the guio list, then the shown guios of every visible area that is not a menu, with
+  // `after_area(area)` once an area's guios are done. A visit that returns true stops the walk.
+  template <typename Visit, typename AfterArea>
+  bool for_each_reachable_guio(Visit visit, AfterArea after_area);
+
+  int next_cursor_ = 0;  // chosen during a monitor step
+  int32_t second_tick_ = 0;
+  int32_t tenth_tick_ = 0;
 };

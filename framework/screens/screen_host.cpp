@@ -1,5 +1,7 @@
 #include "framework/screens/screen_host.h"
 
+#include "framework/screens/display.h"
+
 namespace {
 ScreenHost* installed_host = nullptr;
 }
@@ -26,4 +28,17 @@ void host_area_scrolled(int16_t area, int32_t top_row) {
 
 bool host_is_running() {
   return installed_host && installed_host->is_running();
+}
+
+bool redraw_local_display() {
+  DISPLAY* local = installed_host ? installed_host->local_display() : nullptr;
+  if (!local) return false;
+  const int previous = installed_host->set_current_player(0);
+  local->display_screen(-1, -1, -1, -1);
+  installed_host->set_current_player(previous);
+  return true;
+}
+
+void darken_current_display_once() {
+  if (DISPLAY* current = host_current_player_display()) current->darken_display_once();
 }

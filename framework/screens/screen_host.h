@@ -19,6 +19,10 @@ class ScreenHost {
   virtual void area_scrolled(int16_t area, int32_t top_row) = 0;
   // Whether the manager's main loop runs.
   virtual bool is_running() const = 0;
+  // The display of the player at this machine (player 0), or null.
+  virtual DISPLAY* local_display() = 0;
+  // Makes `player` the current player and returns the one before.
+  virtual int set_current_player(int player) = 0;
 };
 
 // The installed host, or null.
@@ -31,3 +35,10 @@ const char* host_background_name();
 DISPLAY* host_current_player_display();
 void host_area_scrolled(int16_t area, int32_t top_row);
 bool host_is_running();
+
+// Draws the whole local screen again, as after the window was covered or reactivated, with the
+// local player current meanwhile. False when there is no local display to draw.
+bool redraw_local_display();
+
+// Darkens the current player's screen once, for the graphics layer's progress bar hook.
+void darken_current_display_once();

@@ -42,7 +42,7 @@ TEST_P(DisplayPoolsTest, ClearingStartsAnEmptyScreen) {
   display().hot_key = 'x';
   display().darkened = display().drawn = 1;
   display().drag = {1, 2, 3, 4, 5, 6};
-  screen_buffer_.bytes = {9, 9, 9};
+  screen_buffer().put(int32_t{9});
 
   display().clear_display(1);
 
@@ -56,8 +56,8 @@ TEST_P(DisplayPoolsTest, ClearingStartsAnEmptyScreen) {
   EXPECT_EQ(d.hot_key, 0);
   EXPECT_EQ(d.darkened + d.drawn, 0);
   EXPECT_EQ(d.drag.last_x + d.drag.x2, 0);
-  EXPECT_TRUE(screen_buffer_.bytes.empty());
-  EXPECT_EQ(creation_log_.bytes, std::vector<uint8_t>{2});
+  EXPECT_EQ(screen_buffer().position(), 0u);
+  EXPECT_EQ(creation_log_bytes(), std::vector<uint8_t>{2});
   // Slots are handed out from the start again.
   EXPECT_EQ(add_button(0, 0, 5, 5), 0);
 }
@@ -74,7 +74,7 @@ TEST_P(DisplayPoolsTest, EveryAreaCreatedIsRecordedInTheCreationLog) {
       0x10, 0x00, 0x08, 0x00,                          // flags
       0xEF, 0xBE,                                      // colour
       7,    0};                                        // owner
-  EXPECT_EQ(creation_log_.bytes, expected);
+  EXPECT_EQ(creation_log_bytes(), expected);
 }
 
 TEST_P(DisplayPoolsTest, AreaGuiosAreKeptInRowOrderWithArrivalOrderAmongEqualRows) {

@@ -9,7 +9,7 @@
 
 #include "framework/graphics/colours.h"
 #include "framework/screens/display.h"
-#include "framework/screens/message_writer.h"
+#include "framework/screens/display_buffers.h"
 #include "framework/screens/picture_cache.h"
 #include "framework/screens/screen_host.h"
 #include "framework/support/failure_reports.h"
@@ -32,28 +32,14 @@ class FakeScreenHost : public ScreenHost {
   DISPLAY* current_player_display() override { return player_display; }
   void area_scrolled(int16_t area, int32_t top_row) override { scrolls.push_back({area, top_row}); }
   bool is_running() const override { return running; }
-};
+  DISPLAY* local_display() override { return player_display; }
+  int set_current_player(int player) override {
+    const int previous = current_player;
+    current_player = player;
+    return previous;
+  }
 
-// A message buffer that keeps the bytes it was given, little-endian.
-class RecordingWriter : public MessageWriter {
- public:
-  std::vector<uint8_t> bytes;
-
-  void reset() override { bytes.clear(); }
-  void put_uint8(uint8_t value) override { bytes.push_back(value); }
-  void put_int16(int16_t value) override { put_uint16(uint16_t(value)); }
-  void put_uint16(uint16_t value) override {
-    bytes.push_back(uint8_t(value));
-    bytes.push_back(uint8_t(value >> 8));
-  }
-  void put_uint32(uint32_t value) override {
-    put_uint16(uint16_t(value));
-    put_uint16(uint16_t(value >> 16));
-  }
-  void put_block(const uint8_t* data, int16_t count) override {
-    put_int16(count);
-    bytes.insert(bytes.end(), data, data + count);
-  }
+  int current_player = 0;
 };
 
 inline std::vector<std::string>& shown_boxes() {
@@ -72,7 +58,6 @@ class ScreensTest : public GraphicsTest {
                           nullptr, nullptr});
     ASSERT_EQ(start(), 1);
     reset_picture_cache();
-    display_message_buffers() = {&screen_buffer_, &creation_log_};
     set_screen_host(&host_);
     display_ = std::make_unique<DISPLAY>(0);
     host_.player_display = display_.get();
@@ -81,7 +66,6 @@ class ScreensTest : public GraphicsTest {
   void TearDown() override {
     display_.reset();
     set_screen_host(nullptr);
-    display_message_buffers() = {};
     reset_picture_cache();
     set_failure_handlers({});
     GraphicsTest::TearDown();
@@ -112,9 +96,13 @@ class ScreensTest : public GraphicsTest {
 
   DISPLAY& display() { return *display_; }
 
+  // The bytes of the creation log's message.
+  static std::vector<uint8_t> creation_log_bytes() {
+    const auto message = creation_log().message();
+    return {message.begin(), message.end()};
+  }
+
   FakeScreenHost host_;
-  RecordingWriter screen_buffer_;
-  RecordingWriter creation_log_;
   std::unique_ptr<DISPLAY> display_;
 };
 

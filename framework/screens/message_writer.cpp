@@ -1,6 +1,0 @@
-#include "framework/screens/message_writer.h"
-
-DisplayMessageBuffers& display_message_buffers() {
-  static DisplayMessageBuffers buffers;
-  return buffers;
-}
