@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "framework/graphics/region.h"
-#include "framework/support/data_paths.h"
 #include "framework/screens/area.h"
 #include "framework/screens/guio.h"
 #include "framework/screens/pool_limits.h"
+#include "framework/support/data_paths.h"
 
 enum MonitorMode : uint32_t {
   monitor_normal = 0,

@@ -34,10 +34,19 @@ void clear_keys() {
 bool accepts_character(const GUIO& box, unsigned char c) {
   if (c < 32) return false;
   switch (c) {
-    case '"': case '*': case '/': case '<': case '>': case '|':
-    case '{': case '}': case '[': case ']': case '~':
-      return false;
-    case ':': case '\\': return (box.flags & guio_accepts_path_characters) != 0;
+    case '"':
+    case '*':
+    case '/':
+    case '<':
+    case '>':
+    case '|':
+    case '{':
+    case '}':
+    case '[':
+    case ']':
+    case '~': return false;
+    case ':':
+    case '\\': return (box.flags & guio_accepts_path_characters) != 0;
     case '?': return (box.flags & guio_accepts_question_mark) != 0;
     default: return true;
   }

@@ -43,8 +43,8 @@ int DISPLAY::update_scrollbar(int16_t area_index) {
 
   if (bar.position != old_position) {
     const int travel = bar.track_bottom - bar.thumb_height - bar.track_top + 1;
-    bar.thumb_top = bar.range > 0 ? travel * bar.position / bar.range + bar.track_top
-                                  : bar.track_top;
+    bar.thumb_top =
+        bar.range > 0 ? travel * bar.position / bar.range + bar.track_top : bar.track_top;
     bar.thumb_bottom = bar.thumb_top + bar.thumb_height - 1;
     area->redraw_scrollbar();
     area->scroll_area(bar.position - old_position);
