@@ -15,8 +15,9 @@ namespace bench {
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
+    // A run that was skipped with an error measured nothing; it gets no ratio.
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
         time_[run.benchmark_name()] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
