@@ -89,9 +89,16 @@ void BusyScreen::add_top_bar() {
   const uint32_t tool_flags[] = {0, guio_tick, guio_right_marker, guio_up_marker, guio_down_marker};
   char text[32];
   for (int i = 0; i < 12; ++i) {
-    std::snprintf(text, sizeof text, "Tool %d", i + 1);
+    // The last two tools flash and alternate their texts, so that idle steps animate too; the
+    // one before can be dragged.
+    std::snprintf(text, sizeof text, i == 11 ? "Tool %d\x01Busy" : "Tool %d", i + 1);
+    const uint32_t animation = i == 9    ? uint32_t{guio_draggable}
+                               : i == 10 ? uint32_t{guio_flashing}
+                               : i == 11 ? uint32_t{guio_alternating_text}
+                                         : 0u;
+    if (i == 9) dragged_tool_ = display_->guios_allocated;
     const int x1 = 400 + i * 73;
-    display_->add_guio(guio_clickable | tool_flags[i % 5], x1, 2, x1 + 69, bar_height - 2, 0, 0,
+    display_->add_guio(guio_clickable | tool_flags[i % 5] | animation, x1, 2, x1 + 69, bar_height - 2, 0, 0,
                        panel, colour_light_grey, colour_yellow, 0, next_font(tool_room),
                        colour_black, text, 0, 100 + i, 0, no_object);
   }

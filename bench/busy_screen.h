@@ -46,6 +46,7 @@ class BusyScreen {
   DISPLAY& display() { return *display_; }
   // A button in a grid near the middle of the screen.
   int16_t resting_button() const { return resting_button_; }
+  int16_t dragged_tool() const { return dragged_tool_; }
 
  private:
   enum class TileKind { grid, list, form, table };
@@ -70,6 +71,7 @@ class BusyScreen {
   std::array<std::array<char, edit_box_length + 1>, edit_box_count> edit_texts_{};
   int edit_boxes_ = 0;
   int16_t resting_button_ = no_object;
+  int16_t dragged_tool_ = no_object;
   int font_turn_ = 0;
   int label_number_ = 0;
 };

@@ -99,6 +99,26 @@ uint64_t allocations_in_idle_steps(DISPLAY& display, int steps, int32_t millisec
   return bench::allocations_so_far() - before;
 }
 
+// Operator new calls while the pointer drags a guio's outline around for `steps` steps.
+uint64_t allocations_in_drag_steps(bench::BusyScreen& screen, int steps) {
+  DISPLAY& display = screen.display();
+  const GUIO& tool = display.guios[screen.dragged_tool()];
+  input_state.mouse_x = (tool.x1 + tool.x2) / 2;
+  input_state.mouse_y = (tool.y1 + tool.y2) / 2;
+  input_state.left_button_down = 1;
+  display.monitor();  // the press starts the drag
+  const uint64_t before = bench::allocations_so_far();
+  for (int step = 0; step < steps; ++step) {
+    input_state.mouse_x = 100 + step * 37 % 1000;
+    input_state.mouse_y = 100 + step * 53 % 600;
+    display.monitor();
+  }
+  const uint64_t counted = bench::allocations_so_far() - before;
+  input_state.left_button_down = 0;
+  display.monitor();  // the drop
+  return counted;
+}
+
 uint64_t allocations_in_one_display_screen(DISPLAY& display) {
   const uint64_t before = bench::allocations_so_far();
   display.display_screen(-1, -1, -1, -1);
@@ -116,6 +136,8 @@ void print_allocations(bench::BusyScreen& screen) {
       "running (should be 0)\n",
       counted_steps, static_cast<unsigned long long>(still),
       static_cast<unsigned long long>(ticking));
+  std::printf("  allocations in %d steps dragging a guio: %llu (should be 0)\n", counted_steps,
+              static_cast<unsigned long long>(allocations_in_drag_steps(screen, counted_steps)));
   std::printf("  allocations in one display_screen of the whole screen: %llu\n",
               static_cast<unsigned long long>(allocations_in_one_display_screen(display)));
 }

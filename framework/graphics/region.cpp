@@ -237,3 +237,8 @@ REGION* load_region(const char* file_name, REGION* reuse) {
   }
   return fresh ? fresh.release() : region;
 }
+
+void capture_into(OwnedRegion& region, int x1, int y1, int x2, int y2) {
+  REGION* captured = capture_region(x1, y1, x2, y2, region.get());
+  if (captured != region.get()) region.reset(captured);
+}

@@ -40,3 +40,7 @@ struct RegionRelease {
   void operator()(REGION* region) const { free_region(region); }
 };
 using OwnedRegion = std::unique_ptr<REGION, RegionRelease>;
+
+// Captures the rectangle into `region`, reusing its pixels when the size is the same, so that
+// redrawing a screen over and over allocates nothing; `region` is empty when the capture fails.
+void capture_into(OwnedRegion& region, int x1, int y1, int x2, int y2);

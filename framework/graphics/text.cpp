@@ -74,29 +74,40 @@ GlyphResult draw_glyph(platform::Surface& back, int64_t pen_x, int y, int height
   return GlyphResult::drawn;
 }
 
-// The lines of a formatted text: cut, or broken with text_wrap, where they outgrow `width`.
-std::vector<std::string> build_lines(int16_t font, const char* text, int width, bool wrap) {
-  std::vector<std::string> lines;
-  std::string line;
+// The lines of a formatted text, each ended by a zero in one buffer. Kept from one text to the
+// next, so that redrawing a screen's texts allocates nothing once the buffer has grown.
+struct TextLines {
+  std::string characters;
+  std::vector<size_t> starts;
+
+  size_t count() const { return starts.size(); }
+  char* line(size_t i) { return characters.data() + starts[i]; }
+};
+
+// Fills `lines` with the text cut, or broken with text_wrap, where its lines outgrow `width`.
+void build_lines(int16_t font, const char* text, int width, bool wrap, TextLines& lines) {
+  lines.characters.clear();
+  lines.starts.clear();
+  size_t start = 0;
   bool full = false;
   const size_t length = std::strlen(text);
   for (size_t i = 0; i < length; ++i) {
     const auto code = static_cast<uint8_t>(text[i]);
     bool became_full = false;
     if (code >= 32 && !full) {
-      line += text[i];
-      if (get_text_width(font, line.c_str()) > width) {
-        line.pop_back();
+      lines.characters += text[i];
+      if (get_text_width(font, lines.characters.c_str() + start) > width) {
+        lines.characters.pop_back();
         full = became_full = true;
       }
     }
     if (text[i] == '\n' || i + 1 == length || (wrap && became_full)) {
-      lines.push_back(line);
-      line.clear();
+      lines.characters += '\0';
+      lines.starts.push_back(start);
+      start = lines.characters.size();
       full = false;
     }
   }
-  return lines;
 }
 
 int line_x(int format, int x1, int x2, int line_width) {
@@ -150,20 +161,25 @@ void draw_formatted_text(int x1, int y1, int x2, int y2, int format, int16_t fon
 
   const int width = x2 - x1 + 1;
   const int height = y2 - y1 + 1;
-  std::vector<std::string> lines = build_lines(font, text, width, format & text_wrap);
-  if (cursor_index >= 0 && lines.empty()) lines.emplace_back();
+  static TextLines lines;
+  build_lines(font, text, width, format & text_wrap, lines);
+  if (cursor_index >= 0 && lines.count() == 0) {
+    lines.characters += '\0';
+    lines.starts.push_back(0);
+  }
 
   const int line_height = get_font_height(font);
-  int y = format & text_top ? y1 : y1 + (height - static_cast<int>(lines.size()) * line_height) / 2;
-  for (std::string& line : lines) {
-    if (format & text_masked) std::fill(line.begin(), line.end(), '*');
-    const int x = line_x(format, x1, x2, get_text_width(font, line.c_str()));
+  int y = format & text_top ? y1 : y1 + (height - static_cast<int>(lines.count()) * line_height) / 2;
+  for (size_t i = 0; i < lines.count(); ++i) {
+    char* line = lines.line(i);
+    if (format & text_masked) std::fill(line, line + std::strlen(line), '*');
+    const int x = line_x(format, x1, x2, get_text_width(font, line));
     if (format & text_engraved) {
       const uint16_t background = get_pixel_colour(x1 + width / 2, y1 + height / 2);
-      draw_text(x + 1, y + 1, font, shade_colour(background, 166), line.c_str(), cursor_index);
-      draw_text(x, y, font, shade_colour(background, 66), line.c_str(), cursor_index);
+      draw_text(x + 1, y + 1, font, shade_colour(background, 166), line, cursor_index);
+      draw_text(x, y, font, shade_colour(background, 66), line, cursor_index);
     } else {
-      draw_text(x, y, font, colour, line.c_str(), cursor_index);
+      draw_text(x, y, font, colour, line, cursor_index);
     }
     y += line_height;
   }

@@ -44,8 +44,7 @@ void AREA::draw_area(int recapture) {
     report_user_error(source_unit, __LINE__, "top_guio is -1 in area.cpp!!\nCALL VARN NOW !!!");
     init_area();
   }
-  if (recapture) saved_background.reset();
-  if (is_menu() && !saved_background) saved_background.reset(capture_region(x1, y1, x2, y2));
+  if (is_menu() && (recapture || !saved_background)) capture_into(saved_background, x1, y1, x2, y2);
 
   draw_box(x1, y1, x2, y2, int(flags), colour);
 
@@ -61,8 +60,8 @@ void AREA::draw_area(int recapture) {
     return;
   }
 
-  if (has_scroll_bar && !saved_background)
-    saved_background.reset(capture_region(x1, y1, x2 - scroll_bar_room, y2));
+  if (has_scroll_bar && (recapture || !saved_background))
+    capture_into(saved_background, x1, y1, x2 - scroll_bar_room, y2);
   for (int position = top_guio; is_shown(position); ++position)
     if (place_guio(position)) guio_pool[guios[position]].draw(recapture);
   if (has_scroll_bar) draw_scrollbar();
@@ -154,8 +153,8 @@ void AREA::move_area(int x, int y) {
 }
 
 void AREA::redraw_scrollbar() {
+  // What lies under the bar does not change while it moves: it is kept for the next redraw.
   if (bar_background) restore_region(bar.x1, bar.top, bar_background.get());
-  bar_background.reset();
   draw_scrollbar();
   blit_to_front(bar.x1, bar.top, bar.x2, bar.bottom);
 }

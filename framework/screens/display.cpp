@@ -51,6 +51,7 @@ void DISPLAY::clear_display(int release) {
   guio_pool_full_reported = area_pool_full_reported = 0;
   darkened = 0;
   drag_background.reset();
+  drag_outline_shown_ = false;
   drawn = 0;
 }
 

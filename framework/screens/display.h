@@ -140,6 +140,8 @@ class DISPLAY {
   bool for_each_reachable_guio(Visit visit, AfterArea after_area);
 
   int next_cursor_ = 0;  // chosen during a monitor step
+  // Whether the drag outline is drawn; drag_background then holds what it covers.
+  bool drag_outline_shown_ = false;
   int32_t second_tick_ = 0;
   int32_t tenth_tick_ = 0;
 };

@@ -160,7 +160,7 @@ int16_t DISPLAY::monitor_screen_normal() {
     monitor_mode = monitor_drag_guio;
     dragged_guio = candidate;
     drag = {input_state.mouse_x, input_state.mouse_y, chosen.x1, chosen.y1, chosen.x2, chosen.y2};
-    drag_background.reset();
+    drag_outline_shown_ = false;
     return no_object;
   }
   return candidate;
@@ -291,18 +291,19 @@ int16_t DISPLAY::monitor_screen_drag_guio() {
   if (button_held(*guio)) {
     int dx = input_state.mouse_x - drag.last_x;
     int dy = input_state.mouse_y - drag.last_y;
-    if (dx != 0 || dy != 0 || !drag_background) {
+    if (dx != 0 || dy != 0 || !drag_outline_shown_) {
       if (drag.x1 + dx < 0) dx = -drag.x1;
       if (drag.x2 + dx > picture_width - 1) dx = picture_width - 1 - drag.x2;
       if (drag.y1 + dy < 0) dy = -drag.y1;
-      if (dx != 0 || dy != 0 || !drag_background) {
+      if (dx != 0 || dy != 0 || !drag_outline_shown_) {
         put_back_drag_background();
         drag.x1 += dx;
         drag.x2 += dx;
         drag.y1 += dy;
         drag.y2 += dy;
         const int bottom = std::min(drag.y2, picture_height - 1);
-        drag_background.reset(capture_region(drag.x1, drag.y1, drag.x2, bottom));
+        capture_into(drag_background, drag.x1, drag.y1, drag.x2, bottom);
+        drag_outline_shown_ = drag_background != nullptr;
         draw_drag_outline(drag, (guio->style & guio_style_dotted_drag) != 0);
         blit_to_front(drag.x1, drag.y1, drag.x2, bottom);
       }
@@ -325,10 +326,11 @@ int16_t DISPLAY::monitor_screen_drag_guio() {
 }
 
 void DISPLAY::put_back_drag_background() {
-  if (!drag_background) return;
+  if (!drag_outline_shown_) return;
+  // The region is kept to be captured into again at the next place.
   restore_region(drag.x1, drag.y1, drag_background.get());
   blit_to_front(drag.x1, drag.y1, drag.x2, std::min(drag.y2, picture_height - 1));
-  drag_background.reset();
+  drag_outline_shown_ = false;
 }
 
 int16_t DISPLAY::drop_target_under_pointer() {

@@ -49,9 +49,11 @@ void GUIO::draw(int recapture) {
     shade_pending = 0;
     colour = shade_colour(colour, menu_item_shade_percent);
   }
-  if (recapture) saved_background.reset();
-  if (!(style & guio_style_no_background) && !saved_background)
-    saved_background.reset(capture_region(x1, y1, x2, y2));
+  if (style & guio_style_no_background) {
+    if (recapture) saved_background.reset();
+  } else if (recapture || !saved_background) {
+    capture_into(saved_background, x1, y1, x2, y2);
+  }
 
   if ((flags & guio_picture) && !picture.get()) picture.take(text);
   if (picture.get()) restore_region(x1, y1, picture.get());
