@@ -21,8 +21,8 @@ TEST(ToolHelp, ListsEverySwitchAndExitCodeOnStandardOutput) {
       {LDBMAKE_PROGRAM, {"--out", "--dump", "MG3_DATA", "Exit codes"}},
       {PICMAKE_PROGRAM, {"--scene", "--size", "--out", "--variant", "pitch", "Exit codes"}},
       {DRAWSHOW_PROGRAM,
-       {"text", "box", "BF_DATA", "PLATESHOP_VIDEO", "PLATESHOP_PIXEL_FORMAT", "PLATESHOP_INPUT",
-        "Exit codes"}},
+       {"text", "box", "screens", "BF_DATA", "PLATESHOP_VIDEO", "PLATESHOP_PIXEL_FORMAT",
+        "PLATESHOP_INPUT", "Exit codes"}},
   };
   testing_support::ScratchFolder scratch;
   testing_support::ScopedEnvironment environment;

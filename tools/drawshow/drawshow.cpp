@@ -1,6 +1,7 @@
 // drawshow: opens a window with one sample of every drawing primitive and panel style, with
 // `drawshow text` of every font and text format, and with `drawshow box` a message box over the
-// samples, to look at the graphics layer by eye. Escape or closing the window ends it.
+// samples, to look at the graphics layer by eye; `drawshow screens` runs the screen framework's
+// demo screen. Escape or closing the window ends it.
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,14 +22,20 @@
 #include "framework/platform/video.h"
 #include "framework/support/data_paths.h"
 #include "framework/support/process_state.h"
+#include "tools/drawshow/screens_demo.h"
 
 namespace {
 
 constexpr const char* help =
-    "usage: drawshow [text|box]\n"
+    "usage: drawshow [text|box|screens]\n"
     "Opens a window with a sample of every drawing primitive and panel style; `text` shows every\n"
     "font, the text formats and the progress bar instead, `box` the message box over the\n"
-    "samples. Escape or closing the window ends it.\n"
+    "samples. `screens` runs a screen of the screen framework by mouse and keyboard: buttons,\n"
+    "menus with a submenu, drop-down menus, a scrolling list, edit boxes (Tab moves on), drag\n"
+    "and drop, flashing and alternating texts and a grid; it writes one line to standard\n"
+    "output for each thing the player does (opened: File, chosen: Open, editing: Name,\n"
+    "edited: Name = ..., dragging: ..., dropped: ... on ..., scrolled: line N). Escape or\n"
+    "closing the window ends it.\n"
     "\n"
     "  --help   print this text\n"
     "Settings (environment variables):\n"
@@ -39,8 +46,8 @@ constexpr const char* help =
     "  PLATESHOP_PIXEL_FORMAT  565 (default) or 555\n"
     "  PLATESHOP_INPUT         with null: a file of scripted input; without it, or once it is\n"
     "                          used up, drawshow ends\n"
-    "Exit codes: 0 the samples were shown; 1 the graphics could not start or the arguments are\n"
-    "wrong.\n";
+    "Exit codes: 0 the samples were shown; 1 the graphics could not start, the screens demo has\n"
+    "no display to run on, or the arguments are wrong.\n";
 
 bool running = true;
 
@@ -179,11 +186,14 @@ int main(int argc, char** argv) {
     std::fputs(help, stdout);
     return 0;
   }
-  if (argc > 2 || (page != "" && page != "text" && page != "box")) {
-    std::fprintf(stderr, "drawshow: cannot read the arguments starting at '%s'\n%s", page.c_str(),
+  const bool known_page = page == "" || page == "text" || page == "box" || page == "screens";
+  if (argc > 2 || !known_page) {
+    const char* first_unread = known_page ? argv[2] : argv[1];
+    std::fprintf(stderr, "drawshow: cannot read the arguments starting at '%s'\n%s", first_unread,
                  help);
     return 1;
   }
+  if (page == "screens") return run_screens_demo();
   const bool text_page = page == "text";
   set_main_window_procedure(window_procedure);
   if (!initialise_graphics(1280, 802, surface_flag_back_surface, 0, 0, "Drawing samples")) {

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# `drawshow screens` in a real window on a virtual X display, driven as a player drives it: a
+# menu title pressed opens its menu and a press on an item chooses it; a press in an edit box
+# starts editing, typed text and Tab end it and pass the focus to the next box; the player card
+# dragged onto a target is dropped there. The demo writes one line per event to standard output.
+# Skipped (exit code 77) without the X tools.
+set -euo pipefail
+drawshow=$1
+export BF_DATA=$2 LC_ALL=C
+# Under the sanitizers: the window system's libraries, which SDL loads and unloads, keep some
+# memory to the end; their leaks cannot even be named once they are unloaded, and are not ours.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+for tool in Xvfb xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1600x1000x24 -wr" "$0" "$@"
+fi
+
+scratch=$(mktemp -d)
+pid=
+cleanup() {
+  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+cd "$scratch"
+export XDG_RUNTIME_DIR=$scratch PLATESHOP_VIDEO=sdl
+events=$scratch/events.txt
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- what drawshow wrote:" >&2
+  cat "$events" "$scratch/errors.txt" >&2 || true
+  exit 1
+}
+
+# Waits until the events hold a line that is exactly $1; false after $2 seconds.
+# A loaded machine (a build beside the tests) can take seconds: wait by the clock.
+saw() {
+  local deadline=$((SECONDS + ${2:-20}))
+  while (( SECONDS < deadline )); do
+    grep -qxF -- "$1" "$events" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Presses the left button at ($1, $2) in the window and holds it until the line $3 appears: the
+# display sees a press only in a step of its loop while the button is down. The button stays
+# down.
+hold_until() {
+  local attempt
+  for attempt in 1 2 3; do
+    xdotool mousemove --window "$window" "$1" "$2" mousedown 1
+    saw "$3" 10 && return 0
+    xdotool mouseup 1
+  done
+  fail "no '$3' after pressing at $1,$2"
+}
+
+press_until() {
+  hold_until "$@"
+  xdotool mouseup 1
+}
+
+"$drawshow" screens >"$events" 2>"$scratch/errors.txt" &
+pid=$!
+window=$(timeout 30 xdotool search --sync --name '^Screens demo$' | head -n 1)
+[[ -n "$window" ]] || fail "no window titled Screens demo"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+# The File title of the menu bar drops its menu; Open is its first item.
+press_until 80 76 "opened: File"
+press_until 80 104 "chosen: Open"
+
+# The Name box starts with "Matchgrid"; Tab passes the focus on to the Club box.
+press_until 700 146 "editing: Name"
+xdotool type --delay 30 " FC"
+xdotool key Tab
+saw "edited: Name = Matchgrid FC" || fail "the typed text did not reach the Name box"
+saw "editing: Club" || fail "Tab did not pass the focus to the Club box"
+
+# The card follows the pointer as an outline and lands on the target under it.
+hold_until 118 504 "dragging: Player card"
+xdotool mousemove --window "$window" 300 520
+xdotool mousemove --window "$window" 490 504
+sleep 0.2
+xdotool mouseup 1
+saw "dropped: Player card on Pitch" || fail "the card was not dropped on the Pitch"
+
+# Escape ends the demo.
+xdotool key Escape
+deadline=$((SECONDS + 20))
+while kill -0 "$pid" 2>/dev/null && (( SECONDS < deadline )); do sleep 0.1; done
+status=0
+wait "$pid" || status=$?
+pid=
+[[ $status -eq 0 ]] || fail "exit code $status after Escape"
+echo "PASS"
