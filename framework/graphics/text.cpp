@@ -90,23 +90,31 @@ void build_lines(int16_t font, const char* text, int width, bool wrap, TextLines
   lines.starts.clear();
   size_t start = 0;
   bool full = false;
+  auto append = [&](char c) {
+    lines.characters += c;
+    if (get_text_width(font, lines.characters.c_str() + start) <= width) return true;
+    lines.characters.pop_back();
+    full = true;
+    return false;
+  };
+  auto end_line = [&] {
+    lines.characters += '\0';
+    lines.starts.push_back(start);
+    start = lines.characters.size();
+    full = false;
+  };
   const size_t length = std::strlen(text);
   for (size_t i = 0; i < length; ++i) {
     const auto code = static_cast<uint8_t>(text[i]);
-    bool became_full = false;
-    if (code >= 32 && !full) {
-      lines.characters += text[i];
-      if (get_text_width(font, lines.characters.c_str() + start) > width) {
-        lines.characters.pop_back();
-        full = became_full = true;
-      }
+    const bool last = i + 1 == length;
+    if (code >= 32 && !full && !append(text[i]) && wrap) {
+      // The character that did not fit opens the next line rather than being lost.
+      end_line();
+      append(text[i]);
+      if (last) end_line();
+      continue;
     }
-    if (text[i] == '\n' || i + 1 == length || (wrap && became_full)) {
-      lines.characters += '\0';
-      lines.starts.push_back(start);
-      start = lines.characters.size();
-      full = false;
-    }
+    if (text[i] == '\n' || last) end_line();
   }
 }
 

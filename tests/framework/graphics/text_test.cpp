@@ -121,9 +121,9 @@ TEST_P(TextTest, LongLinesAreCutOrWrapped) {
 
   draw_rectangle(0, 0, 300, 300, 0, colour_black);
   draw_formatted_text(0, 0, 20, 11, text_left | text_top | text_wrap, 2, white_, "AAAAB", -1);
-  // The fourth A does not fit and is lost; "B" goes on on the next line.
+  // The fourth A does not fit: it opens the next line, and "B" follows it there.
   EXPECT_EQ(row_of(1, 0, 30), three + std::string(10, '.'));
-  EXPECT_EQ(row_of(5, 0, 10), "###........");
+  EXPECT_EQ(row_of(5, 0, 30), "###......###" + std::string(19, '.'));
 }
 
 TEST_P(TextTest, MaskedEngravedAndCursorOnlyTexts) {
