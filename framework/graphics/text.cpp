@@ -177,7 +177,8 @@ void draw_formatted_text(int x1, int y1, int x2, int y2, int format, int16_t fon
   }
 
   const int line_height = get_font_height(font);
-  int y = format & text_top ? y1 : y1 + (height - static_cast<int>(lines.count()) * line_height) / 2;
+  int y =
+      format & text_top ? y1 : y1 + (height - static_cast<int>(lines.count()) * line_height) / 2;
   for (size_t i = 0; i < lines.count(); ++i) {
     char* line = lines.line(i);
     if (format & text_masked) std::fill(line, line + std::strlen(line), '*');

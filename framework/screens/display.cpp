@@ -52,6 +52,7 @@ void DISPLAY::clear_display(int release) {
   darkened = 0;
   drag_background.reset();
   drag_outline_shown_ = false;
+  scroll_repeat_ = {};
   drawn = 0;
 }
 

@@ -28,6 +28,19 @@ struct DragState {
 };
 
 // Room for a whole path to the picture, so that a long name never reads as another one.
+// The parts of a scroll bar that a press can land on.
+enum class ScrollPart : uint8_t { none, up, down, page_up, page_down, thumb };
+
+// An arrow or track press held down: which, and when it steps again.
+struct ScrollRepeat {
+  int16_t area = no_object;
+  ScrollPart part = ScrollPart::none;
+  int32_t next_time = 0;
+};
+
+constexpr int32_t scroll_repeat_delay_ms = 400;
+constexpr int32_t scroll_repeat_period_ms = 60;
+
 constexpr int background_name_capacity = make_path_capacity;
 
 class DISPLAY {
@@ -130,6 +143,8 @@ class DISPLAY {
   void put_back_drag_background();
   // The first clickable guio under the pointer that takes drops, or -1.
   int16_t drop_target_under_pointer();
+  // Whether a press held on `part` of an area's scroll bar steps in this step.
+  bool steps_now(int16_t area, ScrollPart part);
   // Redraws the rectangle without eating the character typed meanwhile.
   void redisplay(int x1, int y1, int x2, int y2);
 
@@ -140,6 +155,7 @@ class DISPLAY {
   bool for_each_reachable_guio(Visit visit, AfterArea after_area);
 
   int next_cursor_ = 0;  // chosen during a monitor step
+  ScrollRepeat scroll_repeat_;
   // Whether the drag outline is drawn; drag_background then holds what it covers.
   bool drag_outline_shown_ = false;
   int32_t second_tick_ = 0;

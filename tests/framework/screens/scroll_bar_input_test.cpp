@@ -45,6 +45,8 @@ TEST_P(ScrollBarInputTest, ArrowsStepALineAndTheTrackAPage) {
       {130, 0, arrow_none, 1},  // the track above the thumb: a page back
   };
   for (const Case& c : cases) {
+    input_state.left_button_down = 0;
+    display().update_scrollbar(list_);
     press(bar_x, c.y);
     EXPECT_EQ(display().update_scrollbar(list_), c.scrolled) << c.y;
     EXPECT_EQ(list().bar.position, c.position) << c.y;
@@ -58,6 +60,29 @@ TEST_P(ScrollBarInputTest, ArrowsStepALineAndTheTrackAPage) {
   ASSERT_FALSE(host_.scrolls.empty());
   EXPECT_EQ(host_.scrolls.back().area, list_);
   EXPECT_EQ(host_.scrolls.back().top_row, 0);
+}
+
+TEST_P(ScrollBarInputTest, AHeldArrowStepsAtOnceThenAfterAPauseAtASteadyPace) {
+  struct Step {
+    int time;
+    int position;
+  };
+  // However often the loop asks, a held arrow steps at 0, after 400 ms, then every 60 ms.
+  const Step steps[] = {{1000, 1}, {1010, 1}, {1399, 1}, {1400, 2}, {1420, 2},
+                        {1460, 3}, {1519, 3}, {1520, 4}, {1580, 5}, {1640, 5}};
+  for (const Step s : steps) {
+    input_state.last_message_time = s.time;
+    press(bar_x, 285);
+    display().update_scrollbar(list_);
+    EXPECT_EQ(list().bar.position, s.position) << s.time;
+    EXPECT_EQ(list().pressed, arrow_down) << s.time;
+  }
+  // Let go and press again: a step at once.
+  input_state.left_button_down = 0;
+  display().update_scrollbar(list_);
+  press(bar_x, 110);
+  display().update_scrollbar(list_);
+  EXPECT_EQ(list().bar.position, 4);
 }
 
 TEST_P(ScrollBarInputTest, TheThumbFollowsThePointerWithinTheTrack) {
