@@ -216,6 +216,7 @@ void process_messages() {
       end_process(static_cast<int>(message.wparam));
     }
     video.dispatch_message(message);
+    if (platform::is_button_press(message)) break;
   }
   input_state.last_message_time = static_cast<int>(platform::milliseconds_since_start());
 }

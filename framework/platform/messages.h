@@ -87,6 +87,12 @@ constexpr int position_y(int64_t lparam) {
   return static_cast<int16_t>((lparam >> 16) & 0xFFFF);
 }
 
+// A mouse button going down. A pump stops after one, so that the screens see the button held
+// in the step that follows even when the release already waits in the queue behind it.
+constexpr bool is_button_press(const Message& message) {
+  return message.message == msg::left_button_down || message.message == msg::right_button_down;
+}
+
 // Receives every dispatched message; returns the message's result.
 using WindowProcedure = int64_t (*)(const Message& message);
 

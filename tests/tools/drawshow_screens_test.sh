@@ -75,6 +75,13 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 press_until 80 76 "opened: File"
 press_until 80 104 "chosen: Open"
 
+# A quick click, released before the demo's next step, still opens the View menu; a click
+# beside it closes it again.
+xdotool mousemove --window "$window" 213 76 click 1
+saw "opened: View" || fail "a quick click on View did not reach the screen"
+xdotool mousemove --window "$window" 1000 700 click 1
+sleep 0.2
+
 # The Name box starts with "Matchgrid"; Tab passes the focus on to the Club box.
 press_until 700 146 "editing: Name"
 xdotool type --delay 30 " FC"

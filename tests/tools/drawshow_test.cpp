@@ -27,3 +27,24 @@ TEST(DrawshowScreens, WithoutADisplayEndsAtOnceSayingWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scripted input arrives all at once, as a quick click does: each press must still be seen by
+// the screen while its button is down, before the release queued behind it.
+TEST(DrawshowScreens, PressesReleasedBeforeTheNextStepStillReachTheScreen) {
+  testing_support::ScratchFolder scratch;
+  testing_support::ScopedEnvironment environment;
+  environment.set("PLATESHOP_VIDEO", "null");
+  environment.set("BF_DATA", KIT_DATA_DIR);
+  testing_support::write_file("clicks.txt",
+                              "move 87 75\nleft-down\nleft-up\n"     // the File title
+                              "move 64 127\nleft-down\nleft-up\n");  // its Save item
+  environment.set("PLATESHOP_INPUT", "clicks.txt");
+  const testing_support::ProgramRun run =
+      testing_support::run_program_within(60, DRAWSHOW_PROGRAM, {"screens"});
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.output, "opened: File\nchosen: Save\n") << run.error_output;
+}
+
+}  // namespace

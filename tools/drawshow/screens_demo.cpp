@@ -91,7 +91,11 @@ int64_t window_procedure(const platform::Message& message) {
 
 void pump_messages() {
   platform::Video& video = platform::video();
-  while (video.peek_message()) video.dispatch_message(video.get_message());
+  while (video.peek_message()) {
+    const platform::Message message = video.get_message();
+    video.dispatch_message(message);
+    if (platform::is_button_press(message)) break;
+  }
   input_state.last_message_time = int(platform::milliseconds_since_start());
 }
 
