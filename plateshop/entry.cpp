@@ -7,16 +7,17 @@
 #include "framework/graphics/callbacks.h"
 #include "framework/graphics/cursor.h"
 #include "framework/graphics/graph.h"
+#include "framework/graphics/input_messages.h"
 #include "framework/graphics/message_box.h"
 #include "framework/graphics/region.h"
 #include "framework/language/language.h"
 #include "framework/platform/clock.h"
 #include "framework/platform/instance_lock.h"
 #include "framework/platform/video.h"
+#include "framework/screens/screen_host.h"
 #include "framework/support/data_paths.h"
 #include "framework/support/failure_reports.h"
 #include "framework/support/message_log.h"
-#include "framework/screens/screen_host.h"
 #include "framework/support/process_state.h"
 #include "plateshop/buffer_backups.h"
 #include "plateshop/command_line.h"
@@ -233,22 +234,6 @@ int64_t main_window_proc(const platform::Message& message) {
       return 0;
     case msg::close: on_close(); return 0;
     case msg::key_down: on_key_down(static_cast<int>(message.wparam)); return 0;
-    case msg::character: input_state.last_char = static_cast<char>(message.wparam); return 0;
-    case msg::mouse_move:
-      input_state.mouse_x = platform::position_x(message.lparam);
-      input_state.mouse_y = platform::position_y(message.lparam);
-      refresh_cursor();
-      return 0;
-    case msg::left_button_down:
-      input_state.left_button_down = 1;
-      input_state.left_clicked = 1;
-      return 0;
-    case msg::left_button_up: input_state.left_button_down = 0; return 0;
-    case msg::right_button_down:
-      input_state.right_button_down = 1;
-      input_state.right_clicked = 1;
-      return 0;
-    case msg::right_button_up: input_state.right_button_down = 0; return 0;
-    default: return 0;
+    default: keep_input_state(message); return 0;
   }
 }

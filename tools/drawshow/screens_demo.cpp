@@ -7,6 +7,7 @@
 #include "framework/graphics/callbacks.h"
 #include "framework/graphics/cursor.h"
 #include "framework/graphics/graph.h"
+#include "framework/graphics/input_messages.h"
 #include "framework/graphics/message_box.h"
 #include "framework/language/language.h"
 #include "framework/platform/clock.h"
@@ -69,23 +70,7 @@ int64_t window_procedure(const platform::Message& message) {
       input_state.last_key = int(message.wparam);
       if (message.wparam == platform::vk::escape) running = false;
       return 0;
-    case msg::character: input_state.last_char = char(message.wparam); return 0;
-    case msg::mouse_move:
-      input_state.mouse_x = platform::position_x(message.lparam);
-      input_state.mouse_y = platform::position_y(message.lparam);
-      refresh_cursor();
-      return 0;
-    case msg::left_button_down:
-      input_state.left_button_down = 1;
-      input_state.left_clicked = 1;
-      return 0;
-    case msg::left_button_up: input_state.left_button_down = 0; return 0;
-    case msg::right_button_down:
-      input_state.right_button_down = 1;
-      input_state.right_clicked = 1;
-      return 0;
-    case msg::right_button_up: input_state.right_button_down = 0; return 0;
-    default: return 0;
+    default: keep_input_state(message); return 0;
   }
 }
 
