@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "framework/graphics/callbacks.h"
-#include "framework/graphics/cursor.h"
 #include "framework/graphics/graph.h"
 #include "framework/graphics/input_messages.h"
 #include "framework/graphics/message_box.h"
