@@ -2,7 +2,6 @@
 // the mode the display is in (normal, a menu open, a scroll bar or a guio being dragged).
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -351,13 +350,16 @@ void DISPLAY::animate_guios() {
     for (int i = 0; i < guios_allocated; ++i) {
       GUIO& guio = guios[i];
       if (!(guio.flags & guio_alternating_text)) continue;
-      char* separator = std::strchr(guio.text, alternating_separator);
+      const char* separator = std::strchr(guio.text, alternating_separator);
       if (!separator) continue;
-      *separator = '\0';
+      // A, separator, B becomes B, separator, A: the same length as before.
+      const size_t first_length = size_t(separator - guio.text);
+      const size_t second_length = std::strlen(separator + 1);
       char swapped[guio_text_capacity];
-      std::snprintf(swapped, sizeof swapped, "%s%c%s", separator + 1, alternating_separator,
-                    guio.text);
-      *separator = alternating_separator;
+      std::memcpy(swapped, separator + 1, second_length);
+      swapped[second_length] = alternating_separator;
+      std::memcpy(swapped + second_length + 1, guio.text, first_length);
+      swapped[second_length + 1 + first_length] = '\0';
       if (std::strcmp(swapped, guio.text) == 0) continue;
       guio.set_guio_text(swapped, 0);
       redisplay(guio.x1, guio.y1, guio.x2, guio.y2);

@@ -1,7 +1,6 @@
 // Editing the text of an edit box: a press inside starts editing, a press outside, Tab or Return
 // ends it, and the keys move the cursor, delete and insert characters that fit the box.
 
-#include <cstdio>
 #include <cstring>
 
 #include "framework/graphics/cursor.h"
@@ -55,7 +54,10 @@ bool accepts_character(const GUIO& box, unsigned char c) {
 // Whether the text with `c` added still fits the box.
 bool fits_with(const GUIO& box, const char* text, unsigned char c) {
   char wider[guio_text_capacity + 1];
-  std::snprintf(wider, sizeof wider, "%s%c", text, c);
+  const size_t length = std::strlen(text);
+  std::memcpy(wider, text, length);
+  wider[length] = char(c);
+  wider[length + 1] = '\0';
   return get_text_width(box.font, wider) <= box.x2 - box.x1 - text_margin;
 }
 
