@@ -26,6 +26,8 @@ class BenchScreenHost : public ScreenHost {
   bool is_running() const override { return true; }
   DISPLAY* local_display() override { return display_; }
   int set_current_player(int) override { return 0; }
+  void set_background_name(const char* name) override { background_ = name ? name : ""; }
+  void record_scroll_change(int, int16_t, int32_t) override {}
 
  private:
   DISPLAY* display_;

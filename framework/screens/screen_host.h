@@ -23,6 +23,10 @@ class ScreenHost {
   virtual DISPLAY* local_display() = 0;
   // Makes `player` the current player and returns the one before.
   virtual int set_current_player(int player) = 0;
+  // Names the current screen's background picture (empty: none of its own).
+  virtual void set_background_name(const char* name) = 0;
+  // A remote player reports that an area of its screen now shows `line` first.
+  virtual void record_scroll_change(int player, int16_t area, int32_t line) = 0;
 };
 
 // The installed host, or null.

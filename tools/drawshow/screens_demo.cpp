@@ -40,6 +40,8 @@ class DemoHost : public ScreenHost {
   bool is_running() const override { return true; }
   DISPLAY* local_display() override { return &display_; }
   int set_current_player(int) override { return 0; }
+  void set_background_name(const char*) override {}
+  void record_scroll_change(int, int16_t, int32_t) override {}
 
  private:
   DISPLAY& display_;

@@ -39,7 +39,18 @@ class FakeScreenHost : public ScreenHost {
     return previous;
   }
 
+  void set_background_name(const char* name) override { background = name ? name : ""; }
+  void record_scroll_change(int player, int16_t area, int32_t line) override {
+    recorded_scrolls.push_back({player, area, line});
+  }
+
+  struct RecordedScroll {
+    int player;
+    int16_t area;
+    int32_t line;
+  };
   int current_player = 0;
+  std::vector<RecordedScroll> recorded_scrolls;
 };
 
 inline std::vector<std::string>& shown_boxes() {
