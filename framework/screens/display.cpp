@@ -54,6 +54,10 @@ void DISPLAY::clear_display(int release) {
   drag_outline_shown_ = false;
   scroll_repeat_ = {};
   drawn = 0;
+  // A screen built here owes nothing to the last peer's header: its counts and colour layout
+  // would otherwise hold back or recolour the changes of a local screen.
+  expected_areas = expected_guios = 0;
+  peer_colours = peer_colours_local;
 }
 
 int16_t DISPLAY::add_area(int x1, int y1, int x2, int y2, uint8_t columns,

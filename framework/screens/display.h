@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/graphics/region.h"
 #include "framework/screens/area.h"
@@ -43,6 +46,15 @@ constexpr int32_t scroll_repeat_period_ms = 60;
 
 constexpr int background_name_capacity = make_path_capacity;
 
+// The colour layout of the screen a display shows: its own, or that of the peer who sent it.
+enum PeerColours : int32_t { peer_colours_local = 0, peer_colours_565 = 1, peer_colours_555 = 2 };
+
+// The lines a peer sent for printing.
+struct ReceivedDrawing {
+  int16_t kind = 0;  // what the peer gave when it started the list
+  std::vector<std::string> lines;
+};
+
 class DISPLAY {
  public:
   uint32_t monitor_mode = monitor_normal;
@@ -72,6 +84,14 @@ class DISPLAY {
   int32_t guio_pool_full_reported = 0;
   int32_t area_pool_full_reported = 0;
   int32_t objects_not_owned = 0;  // a received screen whose regions belong elsewhere
+  // The screen receiver's state: who sent the screen, what its header announced, and whether
+  // all of it has arrived.
+  int32_t peer_connection = 0;
+  int16_t expected_areas = 0;
+  int16_t expected_guios = 0;
+  int32_t peer_colours = peer_colours_local;
+  int32_t complete = 0;
+  std::unique_ptr<ReceivedDrawing> received_drawing;
   char background_name[background_name_capacity] = {};
 
   explicit DISPLAY(int number);
