@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "framework/network/network_msg.h"
 
 class DISPLAY;
+struct ReceivedDrawing;
 
 enum ScreenMessage : uint8_t {
   message_screen_header = 0,
@@ -96,3 +98,30 @@ int send_screen_part(DISPLAY& display, ScreenPart part, int player, NETWORK_MSG&
 // Sends the whole screen: header, then (unless the display shows objects it does not own) the
 // creation log, the guios, the start lines and the end mark. Bytes sent, or 0 on a failure.
 int send_screen(DISPLAY& display, int player, NETWORK_MSG& buffer);
+
+// The texts that a failed send prepares for its caller to show: a title and a text naming where
+// the send failed.
+struct SendFailure {
+  std::string title;
+  std::string text;
+};
+// The texts of the last failed send; empty before any.
+const SendFailure& last_send_failure();
+
+// What the sound and print messages do, handed in by the sound and printing units. A null member
+// leaves its message without effect.
+struct ScreenStreamHooks {
+  // Plays `file` (a local path) for `player`: the channel it plays on, or -1.
+  int (*play_sound)(int player, int32_t sound, uint8_t channel, uint8_t loop,
+                    const char* file) = nullptr;
+  // Stops a channel, or every channel for 255.
+  void (*stop_sound)(int player, uint8_t channel) = nullptr;
+  void (*set_sound_volume)(int player, uint8_t channel, int16_t volume) = nullptr;
+  void (*mark_sound_busy)(int player, int32_t sound, uint8_t channel) = nullptr;
+  void (*mark_sound_free)(int player, uint8_t channel) = nullptr;
+  // Prints `drawing`; null prints a page without lines.
+  void (*print)(int player, const ReceivedDrawing* drawing) = nullptr;
+};
+// Installs the hooks; ScreenStreamHooks{} removes them.
+void set_screen_stream_hooks(const ScreenStreamHooks& hooks);
+const ScreenStreamHooks& screen_stream_hooks();
