@@ -256,6 +256,78 @@ TEST_P(ScreenStreamTest, PeerLeavingIsTheReceiversAnswer) {
   EXPECT_EQ(deliver(display(), Bytes().u8(200)), received_nothing);
 }
 
+// Every message of a real stream cut short at every length: refused quietly, nothing built.
+TEST_P(ScreenStreamTest, EveryCutOfARealStreamIsRefusedQuietly) {
+  send_sample();
+  const auto sent = transport_.take();
+  auto receiver = std::make_unique<DISPLAY>(1);
+  host_.player_display = receiver.get();
+  for (size_t part = 0; part < sent.size(); ++part) {
+    const std::vector<uint8_t>& whole = sent[part].bytes;
+    for (size_t cut = 1; cut < whole.size(); ++cut) {
+      deliver(*receiver, sent[0].bytes);
+      if (part == 2) deliver(*receiver, sent[1].bytes);  // guios need their areas
+      deliver(*receiver, std::span(whole).first(cut));
+      if (part == 1) {
+        EXPECT_EQ(receiver->areas_allocated, 0) << "cut at " << cut;
+      }
+      if (part == 2) {
+        EXPECT_EQ(receiver->guios_allocated, 0) << "cut at " << cut;
+      }
+    }
+  }
+  EXPECT_TRUE(shown_boxes().empty()) << shown_boxes().front();
+}
+
+// What the sound and printing hooks were handed.
+struct HookCalls {
+  std::string played;
+  int stopped = -1;
+  std::vector<std::string> printed;
+  int prints = 0;
+};
+HookCalls hook_calls;
+
+TEST_P(ScreenStreamTest, SoundAndPrintMessagesReachTheirHooks) {
+  environment_.set("MG3_SOUNDS", "here/sounds");
+  // Without hooks nothing happens, and nothing is answered.
+  deliver(display(), Bytes().u8(message_play_sound).i32(7).u8(1).u8(0).text("a.wav"));
+  EXPECT_TRUE(transport_.take().empty());
+
+  hook_calls = {};
+  ScreenStreamHooks hooks;
+  hooks.play_sound = [](int, int32_t, uint8_t, uint8_t, const char* file) {
+    hook_calls.played = file;
+    return 3;
+  };
+  hooks.stop_sound = [](int, uint8_t channel) { hook_calls.stopped = channel; };
+  hooks.print = [](int, const ReceivedDrawing* drawing) {
+    ++hook_calls.prints;
+    if (drawing) hook_calls.printed = drawing->lines;
+  };
+  set_screen_stream_hooks(hooks);
+
+  deliver(display(),
+          Bytes().u8(message_play_sound).i32(7).u8(1).u8(0).text("C:\\Game\\Sounds\\Goal.WAV"), 2);
+  EXPECT_EQ(hook_calls.played, "here/sounds/goal.wav");
+  const auto answer = transport_.take();
+  ASSERT_EQ(answer.size(), 1u);
+  EXPECT_EQ(answer[0].player, 2);
+  EXPECT_EQ(answer[0].bytes, Bytes().u8(message_sound_busy).i32(7).u8(3).bytes());
+  deliver(display(), Bytes().u8(message_stop_sound).u8(255));
+  EXPECT_EQ(hook_calls.stopped, 255);
+
+  deliver(display(), Bytes().u8(message_new_drawing).i16(1));
+  deliver(display(), Bytes().u8(message_drawing_line).text("Score 2-1"));
+  deliver(display(), Bytes().u8(message_drawing_blank_line));
+  deliver(display(), Bytes().u8(message_print_drawing));
+  EXPECT_EQ(hook_calls.printed, (std::vector<std::string>{"Score 2-1", ""}));
+  deliver(display(), Bytes().u8(message_free_drawing));
+  EXPECT_EQ(display().received_drawing, nullptr);
+  deliver(display(), Bytes().u8(message_print_nothing));
+  EXPECT_EQ(hook_calls.prints, 2);
+}
+
 INSTANTIATE_SCREENS_TEST(ScreenStreamTest);
 
 // The record: fields that are zero stay out, and a look-alike names the earlier guio.
