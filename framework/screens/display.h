@@ -121,6 +121,8 @@ class DISPLAY {
   int update_scrollbar(int16_t area);
   // Swaps alternating texts once a second and flashing colours every 100 ms.
   void animate_guios();
+  // How long until animate_guios has something to do (0: now), or -1 when nothing animates.
+  int32_t milliseconds_to_next_animation(int32_t now) const;
 
  private:
   int16_t add_guio_request(const GuioRequest& request);

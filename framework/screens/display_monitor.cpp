@@ -379,6 +379,24 @@ void DISPLAY::animate_guios() {
   }
 }
 
+int32_t DISPLAY::milliseconds_to_next_animation(int32_t now) const {
+  bool flashing = false, alternating = false;
+  for (int i = 0; i < guios_allocated; ++i) {
+    flashing = flashing || (guios[i].flags & guio_flashing);
+    alternating = alternating || (guios[i].flags & guio_alternating_text);
+  }
+  auto until = [now](int32_t last_fired, int32_t period) {
+    return now < last_fired ? 0 : std::max<int32_t>(last_fired + period - now, 0);
+  };
+  int32_t wait = -1;
+  if (flashing) wait = until(tenth_tick_, flashing_period_ms);
+  if (alternating) {
+    const int32_t second = until(second_tick_, alternating_period_ms);
+    wait = wait < 0 ? second : std::min(wait, second);
+  }
+  return wait;
+}
+
 void DISPLAY::redisplay(int x1, int y1, int x2, int y2) {
   // Drawing the screen forgets the typed character; a typist's key must not be lost to a clock.
   const char typed = input_state.last_char;
