@@ -147,6 +147,8 @@ class DISPLAY {
   int16_t drop_target_under_pointer();
   // Whether a press held on `part` of an area's scroll bar steps in this step.
   bool steps_now(int16_t area, ScrollPart part);
+  // Redraws an animated guio alone when that looks the same as redrawing the screen.
+  bool draw_alone(GUIO& guio);
   // Redraws the rectangle without eating the character typed meanwhile.
   void redisplay(int x1, int y1, int x2, int y2);
 
