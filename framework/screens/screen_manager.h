@@ -154,6 +154,7 @@ class SCREEN_MANAGER : public ScreenHost {
 
   // One pass of the loop for the player whose input it takes; the handler's code.
   void rebuild_screens();
+  void pump_messages();
   int take_selection(int16_t* selected);
   int idle_code(int16_t selected);
   void act_on(int player, int code, int16_t selected);

@@ -52,7 +52,7 @@ void SCREEN_MANAGER::monitor() {
   do {
     rebuild_screens();
     const bool input_waited = platform::video().peek_message();
-    if (graphics_callbacks().process_messages) graphics_callbacks().process_messages();
+    pump_messages();
     int16_t selected = no_object;
     const int player = take_selection(&selected);
     if (player < 0) {
@@ -71,6 +71,21 @@ void SCREEN_MANAGER::monitor() {
   } while (some_player_goes_on() && code != code_end_run);
   end_run();
   running_ = 0;
+}
+
+// Step b: the program's own pump when it has one, else the window's messages dispatched here.
+void SCREEN_MANAGER::pump_messages() {
+  if (graphics_callbacks().process_messages) {
+    graphics_callbacks().process_messages();
+    return;
+  }
+  platform::Video& video = platform::video();
+  while (video.peek_message()) {
+    const platform::Message message = video.get_message();
+    video.dispatch_message(message);
+    if (platform::is_button_press(message)) break;
+  }
+  input_state.last_message_time = now_milliseconds();
 }
 
 // Step a: every player whose screen must be rebuilt gets it built and shown.
@@ -152,7 +167,9 @@ void SCREEN_MANAGER::wait_for_input(int player) {
                     (display && display->monitor_mode != monitor_normal);
   int wait = busy ? busy_wait_ms : idle_wait_limit_ms;
   if (display && !busy) {
-    const int32_t animation = display->milliseconds_to_next_animation(now_milliseconds());
+    // The animations run on the clock of the message pump.
+    const int32_t animation =
+        display->milliseconds_to_next_animation(input_state.last_message_time);
     if (animation >= 0) wait = std::min(wait, int(animation));
   }
   if (idle_first_limit_ != 0 && idle_start_ != 0) {
