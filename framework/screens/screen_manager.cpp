@@ -16,6 +16,11 @@ constexpr const char* source_unit = "scrman";
 
 }  // namespace
 
+SCREEN_MANAGER& screen_manager() {
+  static SCREEN_MANAGER manager;
+  return manager;
+}
+
 SCREEN_MANAGER::SCREEN_MANAGER() {
   displays_[0] = std::make_unique<DISPLAY>(0);
   displays_[1] = std::make_unique<DISPLAY>(1);

@@ -183,3 +183,6 @@ class SCREEN_MANAGER : public ScreenHost {
   int32_t loop_start_ = 0;
   ManagerHooks hooks_;
 };
+
+// The program's screen manager, built on first use and kept until the process ends.
+SCREEN_MANAGER& screen_manager();
