@@ -40,9 +40,25 @@ constexpr int resting_tile = 18;
 
 }  // namespace
 
-BusyScreen::BusyScreen() : display_(std::make_unique<DISPLAY>(0)) {
-  host_ = std::make_unique<BenchScreenHost>(display_.get(), KIT_DATA_DIR "/default_pic.rgn");
+BusyScreen::BusyScreen()
+    : own_display_(std::make_unique<DISPLAY>(0)), display_(own_display_.get()) {
+  host_ = std::make_unique<BenchScreenHost>(display_, KIT_DATA_DIR "/default_pic.rgn");
   set_screen_host(host_.get());
+  build();
+  display_->display_screen(-1, -1, -1, -1);
+}
+
+BusyScreen::BusyScreen(DISPLAY& display) : display_(&display) {
+  build();
+}
+
+BusyScreen::~BusyScreen() {
+  if (!host_) return;
+  own_display_.reset();
+  set_screen_host(nullptr);
+}
+
+void BusyScreen::build() {
   display_->clear_display(1);
   add_top_bar();
   for (int tile = 0; tile < tile_count; ++tile) {
@@ -53,12 +69,6 @@ BusyScreen::BusyScreen() : display_(std::make_unique<DISPLAY>(0)) {
       default: add_tile(tile, TileKind::table); break;
     }
   }
-  display_->display_screen(-1, -1, -1, -1);
-}
-
-BusyScreen::~BusyScreen() {
-  display_.reset();
-  set_screen_host(nullptr);
 }
 
 int16_t BusyScreen::next_font(int room) {
@@ -98,9 +108,9 @@ void BusyScreen::add_top_bar() {
                                          : 0u;
     if (i == 9) dragged_tool_ = display_->guios_allocated;
     const int x1 = 400 + i * 73;
-    display_->add_guio(guio_clickable | tool_flags[i % 5] | animation, x1, 2, x1 + 69, bar_height - 2, 0, 0,
-                       panel, colour_light_grey, colour_yellow, 0, next_font(tool_room),
-                       colour_black, text, 0, 100 + i, 0, no_object);
+    display_->add_guio(guio_clickable | tool_flags[i % 5] | animation, x1, 2, x1 + 69,
+                       bar_height - 2, 0, 0, panel, colour_light_grey, colour_yellow, 0,
+                       next_font(tool_room), colour_black, text, 0, 100 + i, 0, no_object);
   }
 }
 

@@ -39,8 +39,11 @@ class BusyScreen {
   static constexpr int edit_box_count = 40;
   static constexpr int edit_box_length = 24;
 
-  // Builds the screen, installs its host and draws it once.
+  // Builds the screen on a display of its own, installs its host and draws it once.
   BusyScreen();
+  // Builds the screen into `display` (cleared first) as a screen's set-up does, under the host
+  // installed already; draws nothing.
+  explicit BusyScreen(DISPLAY& display);
   ~BusyScreen();
   BusyScreen(const BusyScreen&) = delete;
   BusyScreen& operator=(const BusyScreen&) = delete;
@@ -67,7 +70,10 @@ class BusyScreen {
   // that fits somewhere is drawn.
   int16_t next_font(int room);
 
-  std::unique_ptr<DISPLAY> display_;
+  void build();
+
+  std::unique_ptr<DISPLAY> own_display_;
+  DISPLAY* display_ = nullptr;
   std::unique_ptr<BenchScreenHost> host_;
   // The edit boxes write their texts here; each holds the box's maximum length and a zero.
   std::array<std::array<char, edit_box_length + 1>, edit_box_count> edit_texts_{};

@@ -15,6 +15,7 @@
 #include "framework/platform/instance_lock.h"
 #include "framework/platform/video.h"
 #include "framework/screens/screen_host.h"
+#include "framework/screens/screen_manager.h"
 #include "framework/support/data_paths.h"
 #include "framework/support/failure_reports.h"
 #include "framework/support/message_log.h"
@@ -31,7 +32,6 @@ constexpr int editor_height = 802;
 // How long an idle main loop sleeps before it looks at the queue again.
 constexpr int idle_wait_milliseconds = 10;
 
-ScreenHooks screen_hooks;
 
 [[noreturn]] void end_process(int exit_code) {
   std::exit(exit_code);
@@ -77,12 +77,8 @@ void on_key_down(int key) {
       report_error(unit, __LINE__, "main_window_proc() : user pressed Escape key", severity_note);
       shutdown_editor();
       end_process(0);
-    case platform::vk::add:
-      if (screen_hooks.set_idle_timeout) screen_hooks.set_idle_timeout(0, 0);
-      break;
-    case platform::vk::subtract:
-      if (screen_hooks.clear_idle_timeout) screen_hooks.clear_idle_timeout();
-      break;
+    case platform::vk::add: screen_manager().set_idle_timeout(0, 0); break;
+    case platform::vk::subtract: screen_manager().clear_idle_timeout(); break;
     default: break;
   }
 }
@@ -118,9 +114,6 @@ void show_background_buffer() {
 
 }  // namespace
 
-void set_screen_hooks(const ScreenHooks& hooks) {
-  screen_hooks = hooks;
-}
 
 int win_main(const std::vector<std::string>& arguments) {
   // The lock lives until the process ends; the system releases it then.

@@ -29,10 +29,3 @@ void process_messages();
 
 int64_t main_window_proc(const platform::Message& message);
 
-// The idle time-out that the window procedure's keys set and clear; until the screens register
-// theirs, the keys do nothing.
-struct ScreenHooks {
-  void (*set_idle_timeout)(int first_limit, int second_limit) = nullptr;
-  void (*clear_idle_timeout)() = nullptr;
-};
-void set_screen_hooks(const ScreenHooks& hooks);

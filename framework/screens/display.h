@@ -141,6 +141,8 @@ class DISPLAY {
   int update_scrollbar(int16_t area);
   // Swaps alternating texts once a second and flashing colours every 100 ms.
   void animate_guios();
+  // How long until animate_guios has something to do (0: now), or -1 when nothing animates.
+  int32_t milliseconds_to_next_animation(int32_t now) const;
 
  private:
   int16_t add_guio_request(const GuioRequest& request);
@@ -165,6 +167,8 @@ class DISPLAY {
   int16_t drop_target_under_pointer();
   // Whether a press held on `part` of an area's scroll bar steps in this step.
   bool steps_now(int16_t area, ScrollPart part);
+  // Redraws an animated guio alone when that looks the same as redrawing the screen.
+  bool draw_alone(GUIO& guio);
   // Redraws the rectangle without eating the character typed meanwhile.
   void redisplay(int x1, int y1, int x2, int y2);
 

@@ -362,21 +362,68 @@ void DISPLAY::animate_guios() {
       swapped[second_length + 1 + first_length] = '\0';
       if (std::strcmp(swapped, guio.text) == 0) continue;
       guio.set_guio_text(swapped, 0);
-      redisplay(guio.x1, guio.y1, guio.x2, guio.y2);
+      if (!draw_alone(guio)) redisplay(guio.x1, guio.y1, guio.x2, guio.y2);
     }
   }
   if (clock_fires(tenth_tick_, now, flashing_period_ms)) {
+    const DISPLAY* shown = host_current_player_display();
+    const bool visible = shown && shown->drawn;
     Extent flashed;
     for (int i = 0; i < guios_allocated; ++i) {
       GUIO& guio = guios[i];
       if (!(guio.flags & guio_flashing)) continue;
       std::swap(guio.colour, guio.text_colour);
-      flashed.take_in(guio);
+      if (visible && !draw_alone(guio)) flashed.take_in(guio);
     }
-    const DISPLAY* shown = host_current_player_display();
-    if (!flashed.empty() && shown && shown->drawn)
-      redisplay(flashed.x1, flashed.y1, flashed.x2, flashed.y2);
+    if (!flashed.empty()) redisplay(flashed.x1, flashed.y1, flashed.x2, flashed.y2);
   }
+}
+
+int32_t DISPLAY::milliseconds_to_next_animation(int32_t now) const {
+  bool flashing = false, alternating = false;
+  for (int i = 0; i < guios_allocated; ++i) {
+    flashing = flashing || (guios[i].flags & guio_flashing);
+    alternating = alternating || (guios[i].flags & guio_alternating_text);
+  }
+  auto until = [now](int32_t last_fired, int32_t period) {
+    return now < last_fired ? 0 : std::max<int32_t>(last_fired + period - now, 0);
+  };
+  int32_t wait = -1;
+  if (flashing) wait = until(tenth_tick_, flashing_period_ms);
+  if (alternating) {
+    const int32_t second = until(second_tick_, alternating_period_ms);
+    wait = wait < 0 ? second : std::min(wait, second);
+  }
+  return wait;
+}
+
+// A guio directly on the screen that nothing drawn after it covers looks the same drawn alone
+// over its saved background as with the whole screen drawn again, at a fraction of the cost.
+bool DISPLAY::draw_alone(GUIO& guio) {
+  if (guio.area != no_object || skip_drawing || !drawn) return false;
+  // A guio without a saved background fills its whole rectangle.
+  const bool fills = (guio.style & guio_style_no_background) != 0;
+  if (!guio.saved_background && !fills) return false;
+  if (darkened && host_is_running()) return false;
+  auto overlaps = [&guio](int x1, int y1, int x2, int y2) {
+    return x1 <= guio.x2 && guio.x1 <= x2 && y1 <= guio.y2 && guio.y1 <= y2;
+  };
+  int position = 0;
+  while (position < guios_listed && guio_list[position] != guio.index) ++position;
+  if (position == guios_listed) return false;
+  for (int later = position + 1; later < guios_listed; ++later) {
+    const GUIO& other = guios[guio_list[later]];
+    if (overlaps(other.x1, other.y1, other.x2, other.y2)) return false;
+  }
+  for (int i = 0; i < areas_listed; ++i) {
+    const AREA& menu = areas[area_list[i]];
+    if (menu.visible && menu.is_menu() && overlaps(menu.x1, menu.y1, menu.x2, menu.y2))
+      return false;
+  }
+  if (guio.saved_background) restore_region(guio.x1, guio.y1, guio.saved_background.get());
+  guio.draw(0);
+  blit_to_front(guio.x1, guio.y1, guio.x2, guio.y2);
+  return true;
 }
 
 void DISPLAY::redisplay(int x1, int y1, int x2, int y2) {

@@ -99,23 +99,28 @@ class SdlVideo : public Video {
   }
   bool has_window() const override { return window_ != nullptr; }
 
+  // The window's own surface: a changed rectangle goes to the window system alone, so that a
+  // small change costs little.
   bool open_device() override {
     if (!window_) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    return renderer_ != nullptr;
+    device_open_ = SDL_GetWindowSurface(window_) != nullptr;
+    return device_open_;
   }
-  bool set_cooperative_level(bool) override { return renderer_ != nullptr; }
+  bool set_cooperative_level(bool) override { return device_open_; }
   // The window system converts our 16-bit pixels for the desktop, whatever its depth.
   bool set_display_mode(int, int, int bits_per_pixel) override { return bits_per_pixel == 16; }
 
   Surface* create_front_surface() override {
-    if (!renderer_) return nullptr;
+    if (!device_open_) return nullptr;
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     masks_ = wants_555_pixels() ? masks_555 : masks_565;
-    if (!create_texture(width, height)) return nullptr;
     front_ = std::make_unique<SdlFrontSurface>(*this, width, height, masks_);
+    if (!wrap_shadow()) {
+      front_.reset();
+      return nullptr;
+    }
     return front_.get();
   }
 
@@ -129,11 +134,10 @@ class SdlVideo : public Video {
   }
 
   void close_device() override {
+    if (shadow_view_) SDL_FreeSurface(shadow_view_);
+    shadow_view_ = nullptr;
     front_.reset();
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
+    device_open_ = false;
   }
 
   bool peek_message() override {
@@ -206,33 +210,38 @@ class SdlVideo : public Video {
 
   // Copies a changed rectangle of the front surface to the window.
   void present(const PixelRect& rect) {
-    if (!texture_ || !front_ || rect.width() <= 0 || rect.height() <= 0) return;
-    const MemorySurface& shadow = front_->shadow();
-    const SDL_Rect area{rect.left, rect.top, rect.width(), rect.height()};
-    const uint16_t* first =
-        shadow.pixels() + static_cast<size_t>(rect.top) * shadow.width() + rect.left;
-    SDL_UpdateTexture(texture_, &area, first, shadow.pitch_bytes());
-    show_texture();
+    if (!shadow_view_ || rect.width() <= 0 || rect.height() <= 0) return;
+    SDL_Surface* window_surface = SDL_GetWindowSurface(window_);
+    if (!window_surface) return;
+    SDL_Rect area{rect.left, rect.top, rect.width(), rect.height()};
+    SDL_Rect target = area;
+    SDL_BlitSurface(shadow_view_, &area, window_surface, &target);
+    SDL_UpdateWindowSurfaceRects(window_, &area, 1);
   }
 
-  bool recreate_texture() {
-    if (!renderer_) return false;
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    return create_texture(front_ ? front_->width() : 0, front_ ? front_->height() : 0);
+  // After the window system dropped the window's surface: a new one, shown whole.
+  bool reopen_surface() {
+    if (!window_ || !SDL_GetWindowSurface(window_)) return false;
+    return wrap_shadow();
   }
 
  private:
-  bool create_texture(int width, int height) {
+  // An SDL view of the front surface's pixels, to blit from.
+  bool wrap_shadow() {
+    if (shadow_view_) SDL_FreeSurface(shadow_view_);
+    shadow_view_ = nullptr;
+    if (!front_) return false;
+    const MemorySurface& shadow = front_->shadow();
     const Uint32 format =
         masks_.green == masks_565.green ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
-    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-    return texture_ != nullptr;
+    shadow_view_ =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(shadow.pixels()), shadow.width(),
+                                           shadow.height(), 16, shadow.pitch_bytes(), format);
+    return shadow_view_ != nullptr;
   }
 
-  void show_texture() {
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+  void show_whole() {
+    if (front_) present({0, 0, front_->width(), front_->height()});
   }
 
   PointerHandle add_cursor(SDL_SystemCursor shape) {
@@ -272,9 +281,9 @@ class SdlVideo : public Video {
       case SDL_WINDOWEVENT_FOCUS_GAINED: push(msg::activate_app, 1); break;
       case SDL_WINDOWEVENT_FOCUS_LOST: push(msg::activate_app, 0); break;
       case SDL_WINDOWEVENT_EXPOSED:
-        // The texture still holds the last picture; show it at once, then let the program
-        // repaint as a window system without retained contents would ask it to.
-        if (texture_ && front_ && !front_->is_lost()) show_texture();
+        // The front surface still holds the last picture; show it at once, then let the
+        // program repaint as a window system without retained contents would ask it to.
+        if (front_ && !front_->is_lost()) show_whole();
         push(msg::paint);
         break;
       case SDL_WINDOWEVENT_CLOSE: push(msg::close); break;
@@ -302,8 +311,8 @@ class SdlVideo : public Video {
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  bool device_open_ = false;
+  SDL_Surface* shadow_view_ = nullptr;
   PixelMasks masks_ = masks_565;
   std::unique_ptr<SdlFrontSurface> front_;
   std::deque<Message> queue_;
@@ -331,7 +340,7 @@ bool SdlFrontSurface::blit(const PixelRect& rect, Surface& source, const PixelRe
 
 bool SdlFrontSurface::restore() {
   if (!shadow_.is_lost()) return true;
-  if (!video_.recreate_texture()) return false;
+  if (!video_.reopen_surface()) return false;
   return shadow_.restore();
 }
 
@@ -366,6 +375,9 @@ std::unique_ptr<Video> create_sdl_video(std::string* why_not) {
   }
   // Let Ctrl-C end the program as it ends any other, rather than arrive as a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window system's own framebuffer takes a changed rectangle alone; a 3D renderer would
+  // compose the whole window for every small change, which costs most where it is emulated.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (why_not) *why_not = SDL_GetError();
     return nullptr;

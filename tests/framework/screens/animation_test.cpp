@@ -57,6 +57,24 @@ TEST_P(AnimationTest, FlashingGuiosSwapTheirColoursEvery100Milliseconds) {
   EXPECT_EQ(front().pixel(150, 115), colour_red);
 }
 
+TEST_P(AnimationTest, AFlashingGuioStaysUnderTheMenuThatCoversIt) {
+  const int16_t title = add_button(90, 60, 140, 90, "Menu");
+  const int16_t menu = display().add_area(0, 0, 0, 0, 0, nullptr, 0, nullptr, area_drop_down,
+                                          colour_grey, title);
+  display().add_guio(guio_clickable, 0, 0, 0, 0, 0, 0, 0x10, colour_navy, colour_navy, 0, 1,
+                     colour_black, "Item", 0, 1, 0, menu);
+  add_animated(guio_flashing, "");  // drawn after the title, under the menu once it opens
+  display().display_screen(-1, -1, -1, -1);
+  display().areas[menu].open_menu();
+  const AREA& opened = display().areas[menu];
+  ASSERT_LE(opened.y1, 110);
+  const int x = opened.x1 + 20, y = 105;
+  EXPECT_EQ(front().pixel(x, y), colour_navy);
+  step_at(100);
+  EXPECT_EQ(front().pixel(x, y), colour_navy);
+  EXPECT_EQ(front().pixel(280, 120), colour_yellow);  // the part the menu leaves free flashes
+}
+
 TEST_P(AnimationTest, ATypedCharacterOutlivesTheRedrawOfAnAnimation) {
   char buffer[16] = "";
   const int16_t box =
