@@ -47,6 +47,16 @@ saw() {
   return 1
 }
 
+# Waits until the events hold the line $1 at least $2 times.
+saw_times() {
+  local deadline=$((SECONDS + 20))
+  while (( SECONDS < deadline )); do
+    (( $(grep -cxF -- "$1" "$events") >= $2 )) && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # Presses the left button at ($1, $2) in the window and holds it until the line $3 appears: the
 # display sees a press only in a step of its loop while the button is down. The button stays
 # down.
@@ -96,6 +106,20 @@ xdotool mousemove --window "$window" 490 504
 sleep 0.2
 xdotool mouseup 1
 saw "dropped: Player card on Pitch" || fail "the card was not dropped on the Pitch"
+
+# The screens: on to the text screen, a phrase of its composite text, the modal screen with its
+# progress bar, Back refused there, Close back to the text screen, Back to the first screen.
+press_until 1180 76 "screen: Text"
+press_until 420 144 "phrase: squad list"
+press_until 1180 76 "screen: Progress"
+press_until 893 76 "chosen: Back"
+press_until 212 158 "chosen: Start work"
+saw "progress: done" || fail "the modal screen's work did not finish"
+[[ $(grep -c '^screen: ' "$events") -eq 3 ]] || fail "Back left the modal screen"
+press_until 212 224 "chosen: Close"
+saw_times "screen: Text" 2 || fail "Close did not bring the text screen back"
+press_until 893 76 "chosen: Back"
+saw_times "screen: Objects" 2 || fail "Back did not lead to the first screen"
 
 # Escape ends the demo.
 xdotool key Escape

@@ -44,7 +44,7 @@ TEST(DrawshowScreens, PressesReleasedBeforeTheNextStepStillReachTheScreen) {
   const testing_support::ProgramRun run =
       testing_support::run_program_within(60, DRAWSHOW_PROGRAM, {"screens"});
   EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.output, "opened: File\nchosen: Save\n") << run.error_output;
+  EXPECT_EQ(run.output, "screen: Objects\nopened: File\nchosen: Save\n") << run.error_output;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/drawshow/screens_demo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "framework/platform/video.h"
 #include "framework/screens/display.h"
 #include "framework/screens/screen_host.h"
+#include "framework/screens/screen_manager.h"
 #include "framework/support/process_state.h"
 #include "tools/drawshow/screens_demo_screen.h"
 
@@ -20,32 +22,8 @@ namespace {
 
 constexpr int window_width = 1280;
 constexpr int window_height = 802;
-// How long an idle loop sleeps before it looks at the queue and the animations again.
-constexpr int idle_wait_milliseconds = 15;
 
 bool running = true;
-
-// The screen manager's part for a single screen: no background picture of its own (the screen
-// keeps the backdrop drawn before it), one player, always running.
-class DemoHost : public ScreenHost {
- public:
-  explicit DemoHost(DISPLAY& display) : display_(display) {}
-
-  const char* background_name() const override { return ""; }
-  DISPLAY* current_player_display() override { return &display_; }
-  void area_scrolled(int16_t, int32_t top_row) override {
-    std::printf("scrolled: line %d\n", int(top_row));
-    std::fflush(stdout);
-  }
-  bool is_running() const override { return true; }
-  DISPLAY* local_display() override { return &display_; }
-  int set_current_player(int) override { return 0; }
-  void set_background_name(const char*) override {}
-  void record_scroll_change(int, int16_t, int32_t) override {}
-
- private:
-  DISPLAY& display_;
-};
 
 // The whole screen again after the window was uncovered or activated; the press that brought
 // the window forward does not reach the screen.
@@ -111,27 +89,31 @@ void act_on_drop(DISPLAY& display, const DemoScreen& screen, const GUIO& card) {
   }
 }
 
-// What a chosen guio does. A held press is reported on every step, so a handled press lets go of
-// the buttons.
-void act(DISPLAY& display, const DemoScreen& screen, int16_t chosen) {
+// What a chosen guio does, as the screen manager's answer. A held press is reported on every
+// step, so a handled press lets go of the buttons.
+int act(DISPLAY& display, const DemoScreen& screen, int16_t chosen) {
   GUIO* guio = display.guio_at(chosen);
-  if (!guio) return;
+  if (!guio) return code_stay;
   char room[256];
   char line[600];
   if (guio->index == screen.card) {
     act_on_drop(display, screen, *guio);
-    return;
+    return code_stay;
   }
   if (guio->is_edit_box()) {
     const GUIO* caption = display.guio_at(int16_t(chosen - 1));
     std::snprintf(line, sizeof line, "edited: %s = %s",
                   caption ? shown_text(caption->text, room) : "?", guio->text);
     report(display, screen, line);
-    return;
+    return code_stay;
   }
   input_state.left_button_down = 0;
   input_state.right_button_down = 0;
-  std::snprintf(line, sizeof line, "chosen: %s", shown_text(guio->text, room));
+  if (guio->action == demo_phrase) {
+    std::snprintf(line, sizeof line, "phrase: %s", demo_phrase_text(guio->user_data));
+  } else {
+    std::snprintf(line, sizeof line, "chosen: %s", shown_text(guio->text, room));
+  }
   report(display, screen, line);
   switch (guio->action) {
     case demo_hello:
@@ -150,8 +132,11 @@ void act(DISPLAY& display, const DemoScreen& screen, int16_t chosen) {
       if (GUIO* status = display.guio_at(screen.status))
         status->set_guio_text("Nothing chosen yet", 1);
       break;
+    case demo_back: return code_back;
+    case demo_forward: return code_forward;
     default: break;
   }
+  return code_stay;
 }
 
 // What the display is busy with between two steps: a menu open, a guio dragged, a box edited.
@@ -195,19 +180,113 @@ void report_activity(DISPLAY& display, const DemoScreen& screen, const Activity&
   }
 }
 
-void run_loop(DISPLAY& display, const DemoScreen& screen) {
-  platform::Video& video = platform::video();
-  Activity before = activity_of(display);
-  while (running && video.input_can_arrive()) {
-    pump_messages();
-    if (!running) break;
-    const int16_t chosen = display.monitor();
-    if (chosen >= 0) act(display, screen, chosen);
-    const Activity now = activity_of(display);
-    if (!(now == before)) report_activity(display, screen, before, now);
-    before = now;
-    video.wait_for_message(idle_wait_milliseconds);
+// The pages: what each set-up built, and what each handler has seen since.
+DemoEditBuffers edit_buffers;
+DemoScreen page;
+Activity before;
+int32_t page_started = 0;
+int32_t clock_shown = 0;
+int32_t work_started = -1;  // when the modal screen's work began, -1 while none runs
+int32_t scroll_line_seen = 0;
+
+constexpr int32_t work_steps = 40;
+
+void start_page(const DemoScreen& built, const char* name) {
+  page = built;
+  before = Activity{};
+  page_started = input_state.last_message_time;
+  clock_shown = 0;
+  work_started = -1;
+  scroll_line_seen = 0;
+  std::printf("screen: %s\n", name);
+  std::fflush(stdout);
+}
+
+DISPLAY& shown_display() {
+  return *screen_manager().current_player_display();
+}
+
+void set_up_objects() {
+  screen_manager().set_background_name("");
+  start_page(build_objects_page(shown_display(), edit_buffers), "Objects");
+}
+void set_up_text() {
+  screen_manager().set_background_name("");
+  start_page(build_text_page(shown_display()), "Text");
+}
+void set_up_progress() {
+  screen_manager().set_background_name("");
+  start_page(build_progress_page(shown_display()), "Progress");
+}
+
+int handle_progress(int16_t chosen);
+int handle_text(int16_t chosen);
+
+// What every page does with a pass: end the demo when asked, report what the display is busy
+// with, and answer a chosen guio.
+int handle_common(int16_t chosen, int* action) {
+  *action = 0;
+  if (!running || !platform::video().input_can_arrive()) return code_end_run;
+  DISPLAY& display = shown_display();
+  const Activity now = activity_of(display);
+  if (!(now == before)) report_activity(display, page, before, now);
+  before = now;
+  const PlayerView& view = screen_manager().live_view(0);
+  if (view.scroll_area != no_object && view.scroll_line != scroll_line_seen) {
+    scroll_line_seen = view.scroll_line;
+    std::printf("scrolled: line %d\n", int(scroll_line_seen));
+    std::fflush(stdout);
   }
+  if (const GUIO* guio = display.guio_at(chosen)) *action = guio->action;
+  return act(display, page, chosen);
+}
+
+int handle_objects(int16_t chosen) {
+  int action = 0;
+  const int code = handle_common(chosen, &action);
+  if (action == demo_next) {
+    screen_manager().new_screen(set_up_text, handle_text, 0, nullptr, nullptr);
+    return code_rebuild;
+  }
+  return code;
+}
+
+int handle_text(int16_t chosen) {
+  int action = 0;
+  const int code = handle_common(chosen, &action);
+  if (action == demo_next) {
+    screen_manager().new_screen(set_up_progress, handle_progress, 1, nullptr, nullptr);
+    return code_rebuild;
+  }
+  // The screen manager renews the line: the change goes through the display's receiver.
+  const int32_t seconds = (input_state.last_message_time - page_started) / 1000;
+  if (seconds != clock_shown && !screen_manager().reentered()) {
+    clock_shown = seconds;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d s on this screen", int(seconds));
+    screen_manager().change_guio_text(page.clock, text);
+    screen_manager().redisplay();
+  }
+  return code;
+}
+
+int handle_progress(int16_t chosen) {
+  int action = 0;
+  const int code = handle_common(chosen, &action);
+  if (action == demo_close) return code_release_modal;
+  if (action == demo_start_work && work_started < 0) work_started = input_state.last_message_time;
+  if (work_started < 0) return code;
+  // The work takes two seconds; the bar shows how far it has come at every pass.
+  const int32_t done =
+      std::min(work_steps, (input_state.last_message_time - work_started) * work_steps / 2000);
+  screen_manager().status(done, work_steps, "Working", 0);
+  if (done < work_steps) return code;
+  work_started = -1;
+  std::printf("progress: done\n");
+  std::fflush(stdout);
+  // The screen comes back from under the darkening and the bar.
+  screen_manager().redisplay();
+  return code;
 }
 
 }  // namespace
@@ -234,20 +313,10 @@ int run_screens_demo() {
   select_language_without_texts(language_english);
   system_initialised = 1;
 
-  auto display = std::make_unique<DISPLAY>(0);
-  display->skip_drawing = 1;
-  DemoHost host(*display);
-  set_screen_host(&host);
-  DemoEditBuffers buffers;
-  display->clear_display(1);
-  const DemoScreen screen = build_demo_screen(*display, buffers);
-  display->skip_drawing = 0;
-  display->display_screen(-1, -1, -1, -1);
+  SCREEN_MANAGER& screens = screen_manager();
+  screens.new_screen(set_up_objects, handle_objects, 0, nullptr, nullptr);
+  screens.monitor();
 
-  run_loop(*display, screen);
-
-  set_screen_host(nullptr);
-  display.reset();
   system_initialised = 0;
   close_graphics();
   return 0;

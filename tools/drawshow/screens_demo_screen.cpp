@@ -8,6 +8,8 @@
 #include "framework/graphics/graph.h"
 #include "framework/graphics/pixel_format.h"
 #include "framework/graphics/text.h"
+#include "framework/screens/comp_text.h"
+#include "framework/screens/comp_text_area.h"
 #include "framework/screens/display.h"
 
 namespace {
@@ -268,13 +270,44 @@ void add_hints(Builder& b) {
   }
 }
 
+// Back, forward and the page's own way on, in the right-hand column under the header.
+void add_navigation(Builder& b, const char* onward, int onward_action) {
+  const int16_t bar = b.display().add_area(right_column, 62, right_edge, 90, 3, nullptr, 1, nullptr,
+                                           raised, b.colours().button, -1);
+  b.button(bar, 0, 0, "Back", demo_back);
+  b.button(bar, 1, 0, "Forward", demo_forward);
+  b.button(bar, 2, 0, onward, onward_action);
+}
+
+void add_status_line(Builder& b, DemoScreen& screen) {
+  b.display().add_guio(0, 0, 748, picture_width - 1, picture_height - 1, 0, 0, sunken,
+                       b.colours().panel, 0, centred, 0, 0, "", 0, 0, 0, -1);
+  screen.status =
+      b.label(left_edge, 756, right_edge, 792, "Nothing chosen yet", body_font, colour_light_grey);
+}
+
+// A panel of lines of text in the lower part of a page.
+void add_lines(Builder& b, int top, std::initializer_list<const char*> lines) {
+  const int bottom = top + 16 + 24 * int(lines.size());
+  b.display().add_guio(0, left_edge, top, right_edge, bottom, 0, 0, raised, b.colours().panel, 0,
+                       centred, 0, 0, "", 0, 0, 0, -1);
+  int y = top + 12;
+  for (const char* line : lines) {
+    b.label(left_edge + 16, y, right_edge - 16, y + 20, line, body_font, colour_light_grey);
+    y += 24;
+  }
+}
+
+constexpr const char* phrases[] = {"transfer window", "squad list", "the board of directors"};
+
 }  // namespace
 
-DemoScreen build_demo_screen(DISPLAY& display, DemoEditBuffers& buffers) {
+DemoScreen build_objects_page(DISPLAY& display, DemoEditBuffers& buffers) {
   draw_backdrop();
   Builder b(display, make_palette());
   DemoScreen screen;
   add_header(b, screen);
+  add_navigation(b, "Text screen", demo_next);
   add_menu_bar(b);
   add_actions(b);
   add_player_list(b, screen);
@@ -282,11 +315,67 @@ DemoScreen build_demo_screen(DISPLAY& display, DemoEditBuffers& buffers) {
   add_drag_and_drop(b, screen);
   add_right_column(b);
   add_hints(b);
-  b.display().add_guio(0, 0, 748, picture_width - 1, picture_height - 1, 0, 0, sunken,
-                       b.colours().panel, 0, centred, 0, 0, "", 0, 0, 0, -1);
-  screen.status =
-      b.label(left_edge, 756, right_edge, 792, "Nothing chosen yet", body_font, colour_light_grey);
+  add_status_line(b, screen);
   return screen;
+}
+
+DemoScreen build_text_page(DISPLAY& display) {
+  draw_backdrop();
+  Builder b(display, make_palette());
+  DemoScreen screen;
+  screen.header = b.label(left_edge, 8, menu_space_right, 50, "Composite text", title_font,
+                          b.colours().heading);
+  add_navigation(b, "Progress (modal)", demo_next);
+
+  COMP_TEXT text(
+      "The transfer window closes at midnight. Look through the squad list once more before "
+      "you offer anybody; the board of directors will not sign a contract that breaks the wage "
+      "budget, and the transfer window does not open again until the summer. Would you like "
+      "to see the squad list now ?");
+  for (int i = 0; i < 3; ++i) text.add_button(phrases[i], demo_phrase, i);
+  b.label(left_edge, 106, right_edge, 126, "A paragraph whose phrases are buttons", body_font,
+          b.colours().heading);
+  add_comp_text_area(left_edge, 130, 780, 330, uint32_t{raised}, b.colours().field, 8, body_font,
+                     colour_black, text);
+
+  b.label(right_column, 106, right_edge, 126, "Renewed every second by the screen manager",
+          body_font, b.colours().heading);
+  screen.clock = b.display().add_guio(0, right_column, 130, right_edge, 180, 0, 0, raised,
+                                      b.colours().panel, 0, centred, title_font, colour_yellow,
+                                      "0 s on this screen", 0, 0, 0, -1);
+
+  add_lines(b, 616,
+            {"Press \"transfer window\", \"squad list\" or \"the board of directors\" in the "
+             "paragraph: each phrase is a button over its words, also where it wraps.",
+             "Progress (modal) opens a modal screen; Back is refused there, its Close button "
+             "brings you back here.",
+             "Back and Forward move through the screens you have seen, as in a browser."});
+  add_status_line(b, screen);
+  return screen;
+}
+
+DemoScreen build_progress_page(DISPLAY& display) {
+  draw_backdrop();
+  Builder b(display, make_palette());
+  DemoScreen screen;
+  screen.header = b.label(left_edge, 8, menu_space_right, 50, "A modal screen", title_font,
+                          b.colours().heading);
+  add_navigation(b, "Close", demo_close);
+  const uint8_t gaps[] = {4, 1, 4};
+  const int16_t work = b.panel(left_edge, 130, 400, 250, "Work", 1, nullptr, 3, gaps);
+  b.button(work, 0, 0, "Start work", demo_start_work);
+  b.button(work, 0, 2, "Close", demo_close);
+  add_lines(b, 616,
+            {"Start work shows the status progress bar over the darkened screen until the work "
+             "is done.",
+             "Back is refused on a modal screen; Close releases it and the screen below is asked "
+             "again."});
+  add_status_line(b, screen);
+  return screen;
+}
+
+const char* demo_phrase_text(int extra) {
+  return extra >= 0 && extra < 3 ? phrases[extra] : "?";
 }
 
 const char* shown_text(const char* text, char (&room)[256]) {

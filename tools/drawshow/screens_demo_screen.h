@@ -14,6 +14,12 @@ enum DemoAction : int {
   demo_clear_status,  // put the status line back
   demo_drop_target,   // a target of the player card
   demo_card,          // the draggable player card
+  demo_back,          // back through the history of screens
+  demo_forward,       // forward through it
+  demo_next,          // on to the page's next screen
+  demo_start_work,    // the modal screen's progress bar
+  demo_close,         // leave the modal screen
+  demo_phrase,        // a phrase of a composite text; its extra value says which
 };
 
 // Room for an edit box's text and its terminator.
@@ -26,18 +32,27 @@ struct DemoEditBuffers {
   char nation[demo_edit_capacity] = "England";
 };
 
-// The guios that the demo's loop changes or reports on.
+// The guios that the demo's handlers change or report on.
 struct DemoScreen {
   int16_t header = -1;
   int16_t status = -1;
   int16_t drop_result = -1;
   int16_t card = -1;
   int16_t players_area = -1;
+  int16_t clock = -1;  // the text page's line that a change routine renews every second
 };
 
-// Draws the backdrop into the back surface and fills the display with the demo screen (without
-// drawing it). The buffers must live as long as the screen.
-DemoScreen build_demo_screen(DISPLAY& display, DemoEditBuffers& buffers);
+// Each fills the display with one page of the demo (without drawing it), over the backdrop
+// drawn into the back surface, with a header, the navigation buttons and a status line.
+// The objects page has one of every kind of object; its buffers must outlive it.
+DemoScreen build_objects_page(DISPLAY& display, DemoEditBuffers& buffers);
+// A composite text with clickable phrases, and a line that the screen manager renews.
+DemoScreen build_text_page(DISPLAY& display);
+// A modal screen with a progress bar to run and a button that closes it.
+DemoScreen build_progress_page(DISPLAY& display);
+
+// The phrases of the text page, by the extra value their guios carry.
+const char* demo_phrase_text(int extra);
 
 // The text of a guio as a player reads it: without the spaces around it (a menu item has five
 // in front), and an alternating text without its hidden part.
