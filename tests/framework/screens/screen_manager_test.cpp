@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/graphics/colours.h"
 #include "framework/screens/screen_manager.h"
 #include "framework/support/failure_reports.h"
 #include "tests/framework/graphics/graphics_fixture.h"
@@ -357,6 +358,52 @@ TEST_P(ScreenManagerTest, ChangeRoutinesReachTheShownScreen) {
   for (const std::string& line : log())
     noted = noted || line.find("invalid guio passed to change routine") != std::string::npos;
   EXPECT_TRUE(noted);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_P(ScreenManagerTest, DisconnectingStaysAndLeavingEverywhereFinishesThePlayer) {
+  static int disconnected = -1;
+  manager_->set_hooks({nullptr, [](int player) { disconnected = player; }});
+  push<1>();
+  steps() = {answer(code_disconnect), answer(code_leave_modal_everywhere)};
+  manager_->monitor();
+  EXPECT_EQ(disconnected, 0);
+  // -12 stays; -8 without modal screens finishes the player, which ends the run.
+  EXPECT_EQ(events(), (std::vector<std::string>{"setup 1", "handle 1 -1", "handle 1 -1",
+                                                "shutdown 1", "exit 1"}));
+}
+
+TEST_P(ScreenManagerTest, BackgroundNamesAndTopLinesBelongToTheCurrentScreen) {
+  push<1>();
+  EXPECT_STREQ(manager_->get_background_name(), "\\");
+  manager_->set_background_name("pitch.rgn");
+  EXPECT_STREQ(manager_->background_name(), "pitch.rgn");
+  manager_->set_background_name(nullptr);
+  EXPECT_STREQ(manager_->get_background_name(), "");
+
+  DISPLAY& display = manager_->display(0);
+  const int16_t list = display.add_area(10, 10, 300, 200, 1, nullptr, 2, nullptr, 0, 0, -1);
+  for (int line = 0; line < 6; ++line)
+    display.add_guio(guio_clickable, 0, 0, 0, 0, 0, line, 0, 0, 0, 0, 1, 0, "x", 0, 1, 0, list);
+  display.display_screen(-1, -1, -1, -1);
+  display.areas[list].scroll_area(3);
+  EXPECT_EQ(manager_->top_line(list), 3);
+  // A remote player's top line is the one it reported last, for that area only.
+  manager_->live_view(1).player_id = 7;
+  manager_->record_scroll_change(1, list, 4);
+  manager_->set_current_player(1);
+  EXPECT_EQ(manager_->top_line(list), 4);
+  EXPECT_EQ(manager_->top_line(int16_t(list + 1)), 0);
+}
+
+TEST_P(ScreenManagerTest, TheEndOfTheRunSaysSoOnTheScreen) {
+  push<1>();
+  manager_->monitor();
+  // The status line of the end of the run: the progress bar's panel holds its text.
+  EXPECT_EQ(front().pixel(105, 560), colour_grey);
 }
 
 }  // namespace
