@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/graphics_start.h"
+#include "bench/pixel_copy.h"
 #include "bench/ratio_report.h"
 #include "framework/graphics/effects.h"
 #include "framework/graphics/graph.h"
@@ -33,13 +34,7 @@ void darken_whole_screen(benchmark::State& state) {
 }
 
 void memcpy_screen(benchmark::State& state) {
-  std::vector<uint16_t> from(static_cast<size_t>(width) * height, 0x1234);
-  std::vector<uint16_t> to(from.size());
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), screen_bytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * screen_bytes);
+  bench::copy_pixels(state, width, height);
 }
 
 BENCHMARK(memcpy_screen);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/graphics_start.h"
+#include "bench/pixel_copy.h"
 #include "bench/ratio_report.h"
 #include "framework/graphics/graph.h"
 #include "framework/platform/null/null_video.h"
@@ -47,13 +48,7 @@ void present_sdl(benchmark::State& state) {
 }
 
 void memcpy_back_surface(benchmark::State& state) {
-  std::vector<uint16_t> from(static_cast<size_t>(width) * height, 0x1234);
-  std::vector<uint16_t> to(from.size());
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size() * 2);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * width * height * 2);
+  bench::copy_pixels(state, width, height);
 }
 
 BENCHMARK(memcpy_back_surface);

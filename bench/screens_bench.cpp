@@ -13,6 +13,7 @@
 #include "bench/allocation_counter.h"
 #include "bench/busy_screen.h"
 #include "bench/graphics_start.h"
+#include "bench/pixel_copy.h"
 #include "bench/ratio_report.h"
 #include "framework/screens/display.h"
 #include "framework/support/process_state.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int width = 1280;
 constexpr int height = 800;
-constexpr int64_t screen_bytes = int64_t{width} * height * 2;
 constexpr int counted_steps = 1000;
 
 // The screen all measurements share, built on first use; null when the graphics do not start.
@@ -45,13 +45,7 @@ void rest_pointer_on_button(bench::BusyScreen& screen) {
 }
 
 void memcpy_back_surface(benchmark::State& state) {
-  std::vector<uint16_t> from(static_cast<size_t>(width) * height, 0x1234);
-  std::vector<uint16_t> to(from.size());
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), screen_bytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * screen_bytes);
+  bench::copy_pixels(state, width, height);
 }
 
 void display_screen_whole(benchmark::State& state) {

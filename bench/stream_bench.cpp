@@ -14,6 +14,7 @@
 
 #include "bench/busy_screen.h"
 #include "bench/graphics_start.h"
+#include "bench/pixel_copy.h"
 #include "bench/ratio_report.h"
 #include "framework/network/screen_transmission.h"
 #include "framework/screens/display.h"
@@ -70,12 +71,7 @@ const std::vector<std::vector<uint8_t>>& busy_stream() {
 }
 
 void memcpy_back_surface(benchmark::State& state) {
-  std::vector<uint16_t> from(static_cast<size_t>(width) * height, 0x1234);
-  std::vector<uint16_t> to(from.size());
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), screen_bytes);
-    benchmark::ClobberMemory();
-  }
+  bench::copy_pixels(state, width, height);
 }
 
 void send_busy_screen(benchmark::State& state) {
