@@ -65,6 +65,8 @@ struct ZIP_ARCHIVE {
   uint64_t original_size = 0;
   std::vector<uint8_t> member_data;
   RunLengthEncoder encoder;
+  // Set when data given to zwrite could not be taken: the member is then not added at all.
+  bool member_incomplete = false;
   std::unique_ptr<AtomicFile> replacement;
 };
 
@@ -236,6 +238,11 @@ bool write_archive(ZIP_ARCHIVE* archive) {
 }
 
 bool close_writing(ZIP_ARCHIVE* archive) {
+  if (archive->member_incomplete) {
+    note("zclose(): File " + *archive->directory[archive->member].name +
+         " too large for zip, not added");
+    return false;
+  }
   if (archive->header.type == archive_type_run_length)
     archive->encoder.finish(&archive->member_data);
   archive->directory[archive->member].size = static_cast<uint32_t>(archive->member_data.size());
@@ -278,15 +285,20 @@ size_t zread(void* buffer, size_t item_size, size_t item_count, ZIP_ARCHIVE* han
 }
 
 size_t zwrite(const void* buffer, size_t item_size, size_t item_count, ZIP_ARCHIVE* handle) {
-  if (!handle || handle->mode != zip_mode_write || !buffer || item_size == 0 ||
-      item_count > largest_archive / item_size)
+  if (!handle || handle->mode != zip_mode_write || !buffer || item_size == 0) return 0;
+  if (item_count > largest_archive / item_size) {
+    handle->member_incomplete = true;
     return 0;
+  }
   const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(buffer), item_size * item_count);
   // A run-length member can grow by two bytes for each byte given.
   const uint64_t growth = handle->header.type == archive_type_run_length
                               ? 2 * uint64_t{bytes.size()} + 2
                               : bytes.size();
-  if (handle->original_size + handle->member_data.size() + growth > largest_archive) return 0;
+  if (handle->original_size + handle->member_data.size() + growth > largest_archive) {
+    handle->member_incomplete = true;
+    return 0;
+  }
   if (handle->header.type == archive_type_run_length)
     handle->encoder.push(bytes, &handle->member_data);
   else
