@@ -109,7 +109,7 @@ TEST_F(ArchiveTest, RunLengthEdgeCasesDecodeTheSameInAnyPieces) {
     Bytes decoded;
   };
   Bytes across_refill(199999, 1);  // literals up to the last byte of the first read-ahead
-  across_refill.insert(across_refill.end(), {200, 9, 5});
+  for (const uint8_t byte : {200, 9, 5}) across_refill.push_back(byte);
   Bytes across_refill_decoded(199999, 1);
   across_refill_decoded.insert(across_refill_decoded.end(), 72, 9);
   across_refill_decoded.push_back(5);
