@@ -1,6 +1,8 @@
 #include "framework/graphics/input_messages.h"
 
 #include "framework/graphics/cursor.h"
+#include "framework/platform/clock.h"
+#include "framework/platform/video.h"
 #include "framework/support/process_state.h"
 
 bool keep_input_state(const platform::Message& message) {
@@ -24,4 +26,14 @@ bool keep_input_state(const platform::Message& message) {
     case msg::right_button_up: input_state.right_button_down = 0; return true;
     default: return false;
   }
+}
+
+void pump_waiting_messages() {
+  platform::Video& video = platform::video();
+  while (video.peek_message()) {
+    const platform::Message message = video.get_message();
+    video.dispatch_message(message);
+    if (platform::is_button_press(message)) break;
+  }
+  input_state.last_message_time = static_cast<int>(platform::milliseconds_since_start());
 }

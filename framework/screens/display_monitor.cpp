@@ -10,6 +10,7 @@
 #include "framework/graphics/draw.h"
 #include "framework/graphics/graph.h"
 #include "framework/screens/display.h"
+#include "framework/screens/pointer_hit.h"
 #include "framework/screens/screen_host.h"
 #include "framework/support/failure_reports.h"
 #include "framework/support/process_state.h"
@@ -22,11 +23,6 @@ constexpr const char* source_unit = "display";
 constexpr int32_t submenu_delay_ms = 299;
 constexpr int32_t alternating_period_ms = 1000;
 constexpr int32_t flashing_period_ms = 100;
-
-bool pointer_over(const GUIO& guio) {
-  return guio.x1 <= input_state.mouse_x && input_state.mouse_x <= guio.x2 &&
-         guio.y1 <= input_state.mouse_y && input_state.mouse_y <= guio.y2;
-}
 
 // The button that acts on a guio.
 bool button_held(const GUIO& guio) {

@@ -8,6 +8,7 @@
 #include "framework/graphics/graph.h"
 #include "framework/platform/messages.h"
 #include "framework/screens/display.h"
+#include "framework/screens/pointer_hit.h"
 #include "framework/support/failure_reports.h"
 #include "framework/support/process_state.h"
 
@@ -17,11 +18,6 @@ constexpr const char* source_unit = "display";
 
 // Room kept free at the right of the box's text.
 constexpr int text_margin = 10;
-
-bool pointer_over(const GUIO& guio) {
-  return guio.x1 <= input_state.mouse_x && input_state.mouse_x <= guio.x2 &&
-         guio.y1 <= input_state.mouse_y && input_state.mouse_y <= guio.y2;
-}
 
 void clear_keys() {
   input_state.last_key = 0;

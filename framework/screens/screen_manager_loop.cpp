@@ -6,6 +6,7 @@
 
 #include "framework/graphics/callbacks.h"
 #include "framework/graphics/graph.h"
+#include "framework/graphics/input_messages.h"
 #include "framework/graphics/pixel_format.h"
 #include "framework/language/language.h"
 #include "framework/network/screen_transmission.h"
@@ -27,10 +28,6 @@ constexpr int busy_wait_ms = 10;
 
 int32_t now_seconds() {
   return int32_t(platform::milliseconds_since_start() / 1000);
-}
-
-int32_t now_milliseconds() {
-  return int32_t(platform::milliseconds_since_start());
 }
 
 }  // namespace
@@ -77,15 +74,9 @@ void SCREEN_MANAGER::monitor() {
 void SCREEN_MANAGER::pump_messages() {
   if (graphics_callbacks().process_messages) {
     graphics_callbacks().process_messages();
-    return;
+  } else {
+    pump_waiting_messages();
   }
-  platform::Video& video = platform::video();
-  while (video.peek_message()) {
-    const platform::Message message = video.get_message();
-    video.dispatch_message(message);
-    if (platform::is_button_press(message)) break;
-  }
-  input_state.last_message_time = now_milliseconds();
 }
 
 // Step a: every player whose screen must be rebuilt gets it built and shown.

@@ -4,14 +4,10 @@
 #include <algorithm>
 
 #include "framework/screens/display.h"
+#include "framework/screens/pointer_hit.h"
 #include "framework/support/process_state.h"
 
 namespace {
-
-bool pointer_within(int x1, int y1, int x2, int y2) {
-  return x1 <= input_state.mouse_x && input_state.mouse_x <= x2 && y1 <= input_state.mouse_y &&
-         input_state.mouse_y <= y2;
-}
 
 // The first part of the bar that holds the pointer, in this order.
 ScrollPart part_under_pointer(const AREA& area) {

@@ -53,16 +53,6 @@ int64_t window_procedure(const platform::Message& message) {
   }
 }
 
-void pump_messages() {
-  platform::Video& video = platform::video();
-  while (video.peek_message()) {
-    const platform::Message message = video.get_message();
-    video.dispatch_message(message);
-    if (platform::is_button_press(message)) break;
-  }
-  input_state.last_message_time = int(platform::milliseconds_since_start());
-}
-
 // Says what happened on standard output and on the status line.
 void report(DISPLAY& display, const DemoScreen& screen, const char* line) {
   std::printf("%s\n", line);
@@ -307,7 +297,7 @@ int run_screens_demo() {
     return 1;
   }
   GraphicsCallbacks callbacks;
-  callbacks.process_messages = pump_messages;
+  callbacks.process_messages = pump_waiting_messages;
   callbacks.darken_display_once = darken_current_display_once;
   set_graphics_callbacks(callbacks);
   select_language_without_texts(language_english);
