@@ -23,6 +23,7 @@ TEST(ToolHelp, ListsEverySwitchAndExitCodeOnStandardOutput) {
       {DRAWSHOW_PROGRAM,
        {"text", "box", "screens", "BF_DATA", "PLATESHOP_VIDEO", "PLATESHOP_PIXEL_FORMAT",
         "PLATESHOP_INPUT", "Exit codes"}},
+      {ZIPMAKE_PROGRAM, {"--out", "--type", "--tag", "Exit codes"}},
   };
   testing_support::ScratchFolder scratch;
   testing_support::ScopedEnvironment environment;
@@ -43,7 +44,7 @@ TEST(ToolHelp, ListsEverySwitchAndExitCodeOnStandardOutput) {
 TEST(ToolHelp, AWrongArgumentFailsWithTheUsage) {
   testing_support::ScratchFolder scratch;
   for (const char* program :
-       {FNTMAKE_PROGRAM, LDBMAKE_PROGRAM, PICMAKE_PROGRAM, DRAWSHOW_PROGRAM}) {
+       {FNTMAKE_PROGRAM, LDBMAKE_PROGRAM, PICMAKE_PROGRAM, DRAWSHOW_PROGRAM, ZIPMAKE_PROGRAM}) {
     SCOPED_TRACE(program);
     const testing_support::ProgramRun run =
         testing_support::run_program_within(60, program, {"--colour", "red"});
