@@ -15,6 +15,7 @@
 #include "framework/platform/messages.h"
 #include "framework/screens/comp_text_area.h"
 #include "framework/screens/screen_manager.h"
+#include "framework/support/archive.h"
 #include "framework/support/directory_search.h"
 #include "framework/support/failure_reports.h"
 #include "framework/support/file_utils.h"
@@ -193,7 +194,22 @@ int change_directory() {
   return code_rebuild;
 }
 
-// A save game keeps its information in the archive member "general.dat".
+// A save game keeps its information in the archive member "general.dat": a version number
+// first, whose size says whether the save can be read.
+bool save_game_information_readable(const char* path) {
+  ZIP_ARCHIVE* archive = zopen(path, "general.dat", 0, 0, 0);
+  if (!archive) return false;
+  int32_t version = 0;
+  uint8_t bytes[4] = {};
+  const bool read = zread(bytes, sizeof bytes, 1, archive) == 1;
+  zclose(&archive);
+  if (!read) return false;
+  version = int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                    uint32_t(bytes[3]) << 24);
+  const int64_t magnitude = version < 0 ? -int64_t(version) : int64_t(version);
+  return magnitude >= save_game_mark;
+}
+
 int show_info() {
   if (file_state.name[0] == '\0') return code_stay;
   make_full_path();
@@ -202,7 +218,7 @@ int show_info() {
          translated("The file \"<%s - file>\" does not exist.", file_state.path));
     return code_rebuild;
   }
-  // The archive reader comes with the save-game information; until then nothing can be read.
+  if (save_game_information_readable(file_state.path)) return code_stay;
   tell("Cannot Read File Info", translated("Could not find information about save game."));
   return code_rebuild;
 }
