@@ -1,7 +1,5 @@
 // The file screen and the message screen: modal screens that pick a file or ask a question, and
 // hand the outcome back to the screen that opened them.
-//
-// WORK IN PROGRESS on this branch: the picture test screen and the tests are still to come.
 
 #include "framework/screens/file_screens.h"
 
@@ -52,6 +50,8 @@ struct FileScreenState {
   int32_t question = no_question;
   int32_t list_top = 0;
   int16_t list_area = no_object;
+  int16_t name_box = no_object;
+  int16_t directory_box = no_object;
 };
 FileScreenState file_state;
 
@@ -69,10 +69,6 @@ std::string translated(const char* text) {
 template <typename Value>
 std::string translated(const char* text, const Value& value) {
   return translate_text(text, value);
-}
-
-int pass_to_common_handler(int16_t guio) {
-  return common_handler ? common_handler(guio) : code_stay;
 }
 
 DISPLAY& display() {
@@ -254,13 +250,15 @@ void set_up_file_screen() {
       d.add_area(110, 145, 780, 165, 2, directory_weights, 1, nullptr, 2, 0, no_object);
   d.add_guio(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x41, 2, colour_light_grey,
              translated("Directory :").c_str(), 0, 0, 0, directory_row);
+  s.directory_box = no_object;
   if (s.request.fixed_directory) {
     d.add_guio(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0x1, 2, colour_light_grey, s.directory, 0, 0, 0,
                directory_row);
   } else {
-    d.add_guio(guio_edit_box | guio_accepts_path_characters, 0, 0, 0, 0, 1, 0, 0x30, colour_grey,
-               colour_grey, 0x1, 2, colour_light_grey, s.directory, path_capacity - 1,
-               action_directory, 0, directory_row);
+    s.directory_box =
+        d.add_guio(guio_edit_box | guio_accepts_path_characters, 0, 0, 0, 0, 1, 0, 0x30,
+                   colour_grey, colour_grey, 0x1, 2, colour_light_grey, s.directory,
+                   path_capacity - 1, action_directory, 0, directory_row);
   }
 
   const uint8_t file_weights[] = {1, 4};
@@ -268,8 +266,8 @@ void set_up_file_screen() {
       d.add_area(190, 195, 700, 231, 2, file_weights, 1, nullptr, 2, 0, no_object);
   d.add_guio(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x41, 3, colour_light_grey, translated("File :").c_str(),
              0, 0, 0, file_row);
-  d.add_guio(guio_edit_box | guio_start_editing, 0, 0, 0, 0, 1, 0, 0x30, colour_grey, colour_grey,
-             0x1, 3, colour_light_grey, s.name, 255, 0, 0, file_row);
+  s.name_box = d.add_guio(guio_edit_box | guio_start_editing, 0, 0, 0, 0, 1, 0, 0x30, colour_grey,
+                          colour_grey, 0x1, 3, colour_light_grey, s.name, 255, 0, 0, file_row);
 
   s.list_area = d.add_area(190, 234, 700, 510, 1, nullptr, list_rows, nullptr, 1, 0, no_object);
   int row = 0;
@@ -326,13 +324,33 @@ int key_action(bool* yes) {
   return 1;
 }
 
+// What the user typed into the two boxes so far.
+void take_typed_texts() {
+  DISPLAY& d = display();
+  if (const GUIO* box = d.guio_at(file_state.name_box))
+    std::snprintf(file_state.name, sizeof file_state.name, "%s", box->text);
+  if (const GUIO* box = d.guio_at(file_state.directory_box))
+    std::snprintf(file_state.directory, sizeof file_state.directory, "%s", box->text);
+}
+
+// Return in the name box: the name is what the user wants, as if Ok were pressed.
+bool name_confirmed() {
+  DISPLAY& d = display();
+  if (d.confirmed_edit_box == no_object) return false;
+  const bool confirmed = d.confirmed_edit_box == file_state.name_box;
+  d.confirmed_edit_box = no_object;
+  return confirmed;
+}
+
 int handle_file_screen(int16_t guio) {
+  if (!(guio == no_object && screen_manager().reentered())) take_typed_texts();
+  if (name_confirmed()) return press_ok();
   if (guio == no_object) {
     if (screen_manager().reentered() && file_state.question != no_question) return take_answer();
     bool yes = false;
     if (key_action(&yes))
       return yes ? press_ok() : (file_state.request.no_cancel ? code_stay : cancel());
-    return pass_to_common_handler(guio);
+    return call_common_screen_handler(guio);
   }
   DISPLAY& d = display();
   if (const AREA* list = d.area_at(file_state.list_area)) file_state.list_top = list->top_line();
@@ -345,7 +363,7 @@ int handle_file_screen(int16_t guio) {
     case action_cancel: return cancel();
     case action_ok: return press_ok();
     case action_info: return show_info();
-    default: return pass_to_common_handler(guio);
+    default: return call_common_screen_handler(guio);
   }
 }
 
@@ -377,13 +395,13 @@ int handle_message_screen(int16_t guio) {
     bool yes = false;
     if (key_action(&yes))
       return answer_message(yes ? (message_state.confirm ? answer_yes : answer_ok) : answer_no);
-    return pass_to_common_handler(guio);
+    return call_common_screen_handler(guio);
   }
   const GUIO* chosen = display().guio_at(guio);
   const int action = chosen ? chosen->action : 0;
   if (action == answer_no || action == answer_yes || action == answer_ok)
     return answer_message(action);
-  return pass_to_common_handler(guio);
+  return call_common_screen_handler(guio);
 }
 
 }  // namespace
@@ -394,6 +412,10 @@ ModalResult& modal_result() {
 
 void set_common_screen_handler(CommonScreenHandler handler) {
   common_handler = handler;
+}
+
+int call_common_screen_handler(int16_t guio) {
+  return common_handler ? common_handler(guio) : code_stay;
 }
 
 void select_file_screen(const FileScreenRequest& request) {

@@ -36,6 +36,7 @@ ModalResult& modal_result();
 // the menubar, say); its answer is the screen's return code. None: such selections stay.
 using CommonScreenHandler = int (*)(int16_t guio);
 void set_common_screen_handler(CommonScreenHandler handler);
+int call_common_screen_handler(int16_t guio);
 
 struct FileScreenRequest {
   const char* header = nullptr;

@@ -1,7 +1,5 @@
 // The picture test screen: the region pictures of the pictures folder shown one after another
 // as the screen's background, to see them as the game shows them.
-//
-// WORK IN PROGRESS on this branch: compiled, not yet tested.
 
 #include <sys/stat.h>
 
@@ -110,7 +108,8 @@ void set_up_picture_test() {
              0, buttons);
 }
 
-int change_directory() {
+int change_directory(const char* typed) {
+  std::snprintf(state.directory, path_capacity, "%s", typed);
   if (state.directory[0] == '\0') {
     tell("Directory Is Blank", translate_text("The directory name entered is blank."));
   } else if (!directory_exists(state.directory)) {
@@ -128,7 +127,7 @@ int change_directory() {
 int handle_picture_test(int16_t guio) {
   const GUIO* chosen = display().guio_at(guio);
   switch (chosen ? chosen->action : 0) {
-    case action_directory: return change_directory();
+    case action_directory: return change_directory(chosen->text);
     case action_previous:
       if (state.current > 0) --state.current;
       return code_rebuild_again;
@@ -137,7 +136,7 @@ int handle_picture_test(int16_t guio) {
       return code_rebuild_again;
     case action_pick: state.current = chosen->user_data; return code_rebuild_again;
     case action_close: return code_release_modal;
-    default: return code_stay;
+    default: return call_common_screen_handler(guio);
   }
 }
 
