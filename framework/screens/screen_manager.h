@@ -85,6 +85,8 @@ struct ManagerHooks {
   void (*sound_step)() = nullptr;
   // Tells the transport to drop the player's peer (code -12).
   void (*disconnect)(int player) = nullptr;
+  // Asked after every pass: true ends the run (a program whose input has stopped for good).
+  bool (*run_is_over)() = nullptr;
 };
 
 class SCREEN_MANAGER : public ScreenHost {

@@ -69,7 +69,8 @@ void SCREEN_MANAGER::monitor() {
     if (hooks_.sound_step) hooks_.sound_step();
     act_on(player, code, selected);
     if (!input_waited && code == code_stay && selected == no_object) wait_for_input(player);
-  } while (some_player_goes_on() && !end_requested_);
+  } while (some_player_goes_on() && !end_requested_ &&
+           !(hooks_.run_is_over && hooks_.run_is_over()));
   end_run();
   running_ = 0;
 }
