@@ -44,10 +44,11 @@ void dialog_screen_setup() {
   DISPLAY& d = *screen_manager().current_player_display();
   d.add_guio(1, 100, 10, 790, 70, 0, 0, 0x30, colour_dark_red, 0, 0xC, 7, colour_light_grey,
              text_in_slot(slot_header), 0, 0, 0, no_object);
-  d.add_guio(1, 100, 80, 790, 125, 0, 0, 2, 0, 0, 0xC, 6, colour_yellow, text_in_slot(slot_title), 0,
-             0, 0, no_object);
+  d.add_guio(1, 100, 80, 790, 125, 0, 0, 2, 0, 0, 0xC, 6, colour_yellow, text_in_slot(slot_title),
+             0, 0, 0, no_object);
   add_text_area(110, 145, 780, 535, 2, 0, 16, 4, colour_light_grey, text_in_slot(slot_text));
-  const auto button_set = reinterpret_cast<intptr_t>(screen_manager().get_screen_data(slot_button_set));
+  const auto button_set =
+      reinterpret_cast<intptr_t>(screen_manager().get_screen_data(slot_button_set));
   if (button_set == dialog_no_yes) add_no_yes_buttons(d);
 }
 

@@ -14,8 +14,8 @@
 #include "framework/platform/clock.h"
 #include "framework/platform/instance_lock.h"
 #include "framework/platform/video.h"
-#include "framework/screens/screen_host.h"
 #include "framework/screens/file_screens.h"
+#include "framework/screens/screen_host.h"
 #include "framework/screens/screen_manager.h"
 #include "framework/support/data_paths.h"
 #include "framework/support/failure_reports.h"
@@ -31,7 +31,6 @@ namespace {
 constexpr const char* unit = "main";
 constexpr int editor_width = 1280;
 constexpr int editor_height = 802;
-
 
 [[noreturn]] void end_process(int exit_code) {
   std::exit(exit_code);
@@ -115,7 +114,6 @@ bool input_has_stopped() {
 
 }  // namespace
 
-
 int win_main(const std::vector<std::string>& arguments) {
   // The lock lives until the process ends; the system releases it then.
   static platform::InstanceLock instance("Picture Editor Process");
@@ -178,7 +176,7 @@ int run_editor() {
         "plateshop: no display to open the editor on; 'plateshop --help' says how to convert "
         "bitmaps without one\n",
         stderr);
-    report_error(unit, __LINE__, "run_editor() : no input can arrive, so the editor ends",
+    report_error(unit, __LINE__, "run_editor() : no input can arrive any more, so the editor ends",
                  severity_note);
     return 0;
   }

@@ -63,8 +63,8 @@ class MenubarBuilder {
   void add_menu(const char* title, uint32_t menu_flags, const MenuEntry* entries, size_t count) {
     const int16_t owner = add_entry(title, menu_title_flags, 0x10A1, colour_light_grey, 0);
     if (inert_) return;
-    const int16_t menu = display().add_area(0, 0, 0, 0, 0, nullptr, 0, nullptr, menu_flags,
-                                            colour_green, owner);
+    const int16_t menu =
+        display().add_area(0, 0, 0, 0, 0, nullptr, 0, nullptr, menu_flags, colour_green, owner);
     for (size_t i = 0; i < count; ++i) {
       if (!present(entries[i])) continue;
       display().add_guio(guio_clickable, 0, 0, 0, 0, 0, 0, 0x90, colour_green, colour_yellow,
@@ -112,22 +112,21 @@ void build_menubar() {
   const bool inert = screen_manager().is_modal() == 1;
   const uint16_t colour = make_colour(64, 0, 128);
 
-  const int16_t picture_area =
-      d.add_area(0, 0, 125, 799, 1, nullptr, 1, nullptr, 1, 0, no_object);
+  const int16_t picture_area = d.add_area(0, 0, 125, 799, 1, nullptr, 1, nullptr, 1, 0, no_object);
   d.add_guio(guio_picture, 0, 0, 0, 0, 0, 0, 1, 0, 0, centred, 1, 0, "~MB.MBR", 0, 0, 0,
              picture_area);
 
-  d.add_guio(label_flags, 5, 10, 85, 52, 0, 0, 0x1061, colour, 0, 0x10, 1,
-             colour_light_grey, todays_date().c_str(), 0, 0, 0, no_object);
+  d.add_guio(label_flags, 5, 10, 85, 52, 0, 0, 0x1061, colour, 0, 0x10, 1, colour_light_grey,
+             todays_date().c_str(), 0, 0, 0, no_object);
 
   const int16_t history_area = d.add_area(5, 62, 85, 102, 2, nullptr, 1, nullptr, 1, 0, no_object);
   const uint32_t arrow_flags = inert ? label_flags : uint32_t{guio_clickable};
-  d.add_guio(arrow_flags, 0, 0, 0, 0, 0, 0, menubar_button_style, colour,
-             inert ? 0 : colour, inert ? engraved_centred : centred, 0, colour_yellow,
-             "(", 0, inert ? 0 : command_back, 0, history_area);
-  d.add_guio(arrow_flags, 0, 0, 0, 0, 1, 0, menubar_button_style, colour,
-             inert ? 0 : colour, inert ? engraved_centred : centred, 0, colour_yellow,
-             ")", 0, inert ? 0 : command_forward, 0, history_area);
+  d.add_guio(arrow_flags, 0, 0, 0, 0, 0, 0, menubar_button_style, colour, inert ? 0 : colour,
+             inert ? engraved_centred : centred, 0, colour_yellow, "(", 0, inert ? 0 : command_back,
+             0, history_area);
+  d.add_guio(arrow_flags, 0, 0, 0, 0, 1, 0, menubar_button_style, colour, inert ? 0 : colour,
+             inert ? engraved_centred : centred, 0, colour_yellow, ")", 0,
+             inert ? 0 : command_forward, 0, history_area);
 
   const int16_t entry_area = d.add_area(5, 104, 85, 590, 1, nullptr, 12, nullptr, 1, 0, no_object);
   MenubarBuilder builder(entry_area, inert, colour);

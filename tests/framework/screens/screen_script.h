@@ -38,9 +38,16 @@ inline int& settling_passes() {
 }
 constexpr int passes_to_settle = 2;
 
+// A guio's text as the user reads it: menu items keep room for their mark in front.
+inline std::string shown_text(const GUIO& guio) {
+  const char* text = guio.text;
+  while (*text == ' ') ++text;
+  return text;
+}
+
 inline GUIO* find_guio(DISPLAY& display, const std::string& text) {
   for (int16_t i = 0; i < display.guios_allocated; ++i)
-    if (text == display.guios[i].text) return &display.guios[i];
+    if (text == shown_text(display.guios[i])) return &display.guios[i];
   return nullptr;
 }
 
