@@ -132,13 +132,17 @@ type_into crest 500 213
 file_has_size pictures/crest.RGN "$background_size" || fail "pictures/crest.RGN was not saved"
 cmp -s "~BG.RGN" pictures/crest.RGN || fail "the saved picture differs from the buffer"
 
-# Saving under that name again asks first; No keeps the file screen, Cancel leaves it.
+# Saving under that name again asks first; No keeps the file screen, Escape cancels it (and only
+# it: the editor stays).
 click "${save[@]}" "the Save menu"
 click "${save_background[@]}" "the file screen for saving"
 type_into crest 500 213
 keep question
 click 358 572 "No to replacing"
-click 272 572 "Cancel"
+before=$(picture)
+xdotool key --window "$window" Escape
+changed_from "$before" || fail "Escape did not leave the file screen"
+kill -0 "$pid" 2>/dev/null || fail "Escape on the file screen ended the editor"
 
 # Another bitmap over it, then the saved picture loaded back.
 click "${load[@]}" "the Load menu"
