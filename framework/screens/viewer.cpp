@@ -255,13 +255,27 @@ int picture_of_read_paragraph() {
   return guio ? guio->user_data : -1;
 }
 
+// Shows another picture file in the picture guio. The change routine hands even the local
+// display its text as a peer's message, and a peer may not name a picture outside the pictures
+// folder; but the viewer's folder may be the installed data and the opener's picture a path of
+// its own, so the local display takes the name directly. A remote player's display rewrites it
+// into its own folders.
+void show_picture_file(const std::string& path) {
+  SCREEN_MANAGER& m = manager();
+  const int16_t picture = int16_t(number_in(viewer_picture_guio));
+  if (m.live_view(m.current_player()).player_id == 0) {
+    if (GUIO* guio = display().guio_at(picture)) guio->set_guio_text(path.c_str(), 0);
+  } else {
+    m.change_guio_text(picture, path.c_str());
+  }
+  m.redisplay();
+}
+
 void follow_the_text() {
   const int picture = picture_of_read_paragraph();
   if (picture == number_in(viewer_shown_picture)) return;
   put_number(viewer_shown_picture, picture);
-  manager().change_guio_text(int16_t(number_in(viewer_picture_guio)),
-                             picture_path(picture).c_str());
-  manager().redisplay();
+  show_picture_file(picture_path(picture));
 }
 
 }  // namespace

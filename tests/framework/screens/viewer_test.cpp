@@ -375,6 +375,8 @@ TEST_P(ViewerTest, ThePictureChangesOnceWhenTheNextParagraphReachesTheEighthLine
     viewer_steps().push_back(scroll_on);
   };
   viewer_steps() = {scroll_on};
+  // Installed data lies in an absolute folder, which the picture must be able to come from.
+  environment_.set("MG3_HISTORY", std::filesystem::absolute("history").string());
   run_history(two_sections);
   ASSERT_GT(first_of_second, 8) << "the first paragraph must fill the eighth line";
   const std::string one = make_path("MG3_HISTORY", "one.hsr");
