@@ -6,7 +6,6 @@
 #include "framework/graphics/message_box.h"
 #include "framework/network/screen_transmission.h"
 #include "framework/platform/clock.h"
-#include "framework/screens/picture_cache.h"
 #include "framework/support/failure_reports.h"
 #include "framework/support/message_log.h"
 #include "framework/support/process_state.h"
@@ -23,9 +22,6 @@ SCREEN_MANAGER& screen_manager() {
 }
 
 SCREEN_MANAGER::SCREEN_MANAGER() {
-  // The displays give their pictures back to the shared picture cache when they go: the cache
-  // is made first, so that the process-wide manager goes before it at exit.
-  picture_cache();
   displays_[0] = std::make_unique<DISPLAY>(0);
   displays_[1] = std::make_unique<DISPLAY>(1);
   PlayerView& local = live_view(0);

@@ -170,4 +170,21 @@ TEST_P(EditorScreensTest, ThePictureTestScreenOpensAndReturns) {
        when_shown("Exit Picture Editor", [](DISPLAY&) {})});
 }
 
+TEST_P(EditorScreensTest, TheTestEntriesShowTheGuidesWithThePlayersOwnPicture) {
+  environment_.set("MG3_HISTORY", KIT_DATA_DIR "/../history");
+  environment_.set("MG3_HELP", KIT_DATA_DIR "/../help");
+  write_file("~HIS.HSR", "h");
+  write_file("~HELP.RGN", "h");
+  // The picture frame shows the buffer of the current folder, by its full path.
+  const auto shows_buffer = [](const char* buffer) {
+    return [buffer](DISPLAY& d) {
+      EXPECT_TRUE(shows(d, (fs::current_path() / buffer).string())) << buffer;
+    };
+  };
+  run({press("Test\nHistory"), when_shown("Cancel", shows_buffer("~HIS.HSR")), press("Cancel"),
+       when_shown("Exit Picture Editor", [](DISPLAY&) {}), press("Test\nHelp"),
+       when_shown("Cancel", shows_buffer("~HELP.RGN")), press("Cancel"),
+       when_shown("Exit Picture Editor", [](DISPLAY&) {})});
+}
+
 }  // namespace

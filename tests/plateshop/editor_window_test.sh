@@ -173,7 +173,7 @@ keep help_viewer
 click 445 467 "closing the help viewer"
 click "${test_pictures[@]}" "the picture test screen"
 keep picture_test
-click "${ok[@]}" "closing the picture test screen"
+click 445 572 "closing the picture test screen (its Ok is in the middle)"
 
 # Exit: No stays, Yes ends the run.
 click "${exit_entry[@]}" "the exit dialog"
