@@ -70,8 +70,10 @@ void tell(const char* title, const std::string& text) {
 
 void set_up_picture_test() {
   DISPLAY& d = display();
+  // Without a picture the screen starts from the default background rather than keeping what the
+  // screen below left drawn.
   screen_manager().set_background_name(
-      state.current >= 0 ? in_directory(state.pictures[size_t(state.current)]).c_str() : "");
+      state.current >= 0 ? in_directory(state.pictures[size_t(state.current)]).c_str() : "\\");
   d.add_guio(1, 100, 10, 790, 60, 0, 0, 0x30, colour_dark_red, colour_dark_red, 0xC, 7,
              colour_light_grey, translate_text("Picture Test").c_str(), 0, 0, 0, no_object);
   const uint8_t weights[] = {1, 4};

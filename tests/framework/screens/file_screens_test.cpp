@@ -286,4 +286,12 @@ TEST_P(FileScreensTest, ThePictureTestScreenStepsThroughThePictures) {
   EXPECT_EQ(opener_calls(), 2);
 }
 
+TEST_P(FileScreensTest, WithoutPicturesThePictureTestScreenShowsTheDefaultBackground) {
+  run(picture_test_screen,
+      {when_shown("Picture Test",
+                  [](DISPLAY&) { EXPECT_STREQ(screen_manager().get_background_name(), "\\"); }),
+       press("Ok")});
+  EXPECT_TRUE(fs::is_directory("pictures"));
+}
+
 }  // namespace
