@@ -143,23 +143,23 @@ int convert_bitmap(PictureKind kind, const char* bitmap_file) {
   return 1;
 }
 
-int copy_file(const char* source, const char* destination) {
+int copy_file(const char* source, const char* destination, const CopyFailureTexts& texts) {
   const std::string from = source ? source : "";
   const std::string to = destination ? destination : "";
   const File in(open_file(source, "rb"));
   if (!in)
-    return refuse_with_detail("Unable to open input file",
+    return refuse_with_detail(texts.source_unopened,
                               "copy_file() : unable to open " + quoted(from) + ": " +
                                   why_unreadable(from).value_or("it cannot be read"));
   if (to.empty() || names_folder(destination))
-    return refuse_with_detail("Unable to open output file",
+    return refuse_with_detail(texts.destination_unopened,
                               "copy_file() : unable to write " + quoted(to) + ": " +
                                   (to.empty() ? "no name was given" : "it is a folder"));
   AtomicFile out(path_for_writing(to));
   if (!out.created()) {
     const int error = out.error_number();
     return refuse_with_detail(
-        "Unable to open output file",
+        texts.destination_unopened,
         "copy_file() : unable to write " + quoted(to) + ": " + why_unwritable(to, error));
   }
   errno = 0;

@@ -15,4 +15,10 @@ int convert_bitmap(PictureKind kind, const char* bitmap_file);
 
 // Copies `source` to `destination`, which is replaced only once the whole copy is written.
 // Returns 1, or 0 after an error box, with the destination as it was.
-int copy_file(const char* source, const char* destination);
+// The boxes name the files as the caller knows them: "Unable to open input file" and "Unable to
+// open output file" unless it says otherwise.
+struct CopyFailureTexts {
+  const char* source_unopened = "Unable to open input file";
+  const char* destination_unopened = "Unable to open output file";
+};
+int copy_file(const char* source, const char* destination, const CopyFailureTexts& texts = {});

@@ -14,6 +14,7 @@
 #include "framework/platform/clock.h"
 #include "framework/platform/instance_lock.h"
 #include "framework/platform/video.h"
+#include "framework/screens/file_screens.h"
 #include "framework/screens/screen_host.h"
 #include "framework/screens/screen_manager.h"
 #include "framework/support/data_paths.h"
@@ -23,15 +24,13 @@
 #include "plateshop/buffer_backups.h"
 #include "plateshop/command_line.h"
 #include "plateshop/conversion.h"
+#include "plateshop/editor_screens.h"
 
 namespace {
 
 constexpr const char* unit = "main";
 constexpr int editor_width = 1280;
 constexpr int editor_height = 802;
-// How long an idle main loop sleeps before it looks at the queue again.
-constexpr int idle_wait_milliseconds = 10;
-
 
 [[noreturn]] void end_process(int exit_code) {
   std::exit(exit_code);
@@ -74,6 +73,8 @@ void on_key_down(int key) {
   input_state.last_key = key;
   switch (key) {
     case platform::vk::escape:
+      // Over a screen of its own (a file screen, a question) Escape cancels that screen.
+      if (screen_manager().is_running() && screen_manager().is_modal() == 1) break;
       report_error(unit, __LINE__, "main_window_proc() : user pressed Escape key", severity_note);
       shutdown_editor();
       end_process(0);
@@ -103,17 +104,15 @@ void install_callbacks() {
   set_graphics_callbacks(callbacks);
 }
 
-// The background picture, as long as the editor's own screen is not there to show it.
-void show_background_buffer() {
-  if (REGION* background = load_region("~BG.RGN")) {
-    restore_region(0, 0, background);
-    free_region(background);
-  }
-  show_back_surface();
+// A window that was taken away (its display gone) sends nothing any more.
+bool input_has_stopped() {
+  if (platform::video().input_can_arrive()) return false;
+  report_error(unit, __LINE__, "run_editor() : no input can arrive any more, so the editor ends",
+               severity_note);
+  return true;
 }
 
 }  // namespace
-
 
 int win_main(const std::vector<std::string>& arguments) {
   // The lock lives until the process ends; the system releases it then.
@@ -171,25 +170,23 @@ int run_editor() {
   // A batch run cut short left the player's pictures in its backups; the editor shows those.
   put_back_interrupted_buffers();
   prepare_buffer_files();
-  show_background_buffer();
-  platform::Video& video = platform::video();
-  if (!video.input_can_arrive()) {
+  if (!platform::video().input_can_arrive()) {
     // Nobody can use the editor: say so where the player started it, not only in the log.
     std::fputs(
         "plateshop: no display to open the editor on; 'plateshop --help' says how to convert "
         "bitmaps without one\n",
         stderr);
+    report_error(unit, __LINE__, "run_editor() : no input can arrive any more, so the editor ends",
+                 severity_note);
+    return 0;
   }
-  for (;;) {
-    process_messages();
-    if (!video.input_can_arrive()) {
-      report_error(unit, __LINE__,
-                   "run_editor() : no input can arrive any more, so the editor ends",
-                   severity_note);
-      return 0;
-    }
-    video.wait_for_message(idle_wait_milliseconds);
-  }
+  SCREEN_MANAGER& manager = screen_manager();
+  set_common_screen_handler(editor_command);
+  manager.set_hooks({nullptr, nullptr, input_has_stopped});
+  manager.new_screen(editor_screen_setup, editor_screen_handler, 0, nullptr, nullptr);
+  manager.monitor();
+  manager.release_screens();
+  return 0;
 }
 
 void shutdown_editor() {

@@ -28,4 +28,3 @@ void shutdown_editor();
 void process_messages();
 
 int64_t main_window_proc(const platform::Message& message);
-

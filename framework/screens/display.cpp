@@ -46,7 +46,7 @@ void DISPLAY::clear_display(int release) {
   monitor_mode = monitor_normal;
   areas_listed = guios_listed = 0;
   areas_allocated = guios_allocated = 0;
-  menu_area = drag_area = dragged_guio = focus_request = no_object;
+  menu_area = drag_area = dragged_guio = focus_request = confirmed_edit_box = no_object;
   drag = DragState{};
   guio_pool_full_reported = area_pool_full_reported = 0;
   darkened = 0;

@@ -78,6 +78,9 @@ class DISPLAY {
   int16_t drag_area = no_object;
   int16_t dragged_guio = no_object;
   int16_t focus_request = no_object;  // edit box whose Tab or Return passes the focus on
+  // Edit box whose editing the Return key ended, kept until its screen takes it: a dialog lets
+  // Return in its name box mean Ok.
+  int16_t confirmed_edit_box = no_object;
   int32_t skip_drawing = 0;
   int32_t display_number = 0;
   int32_t drawn = 0;

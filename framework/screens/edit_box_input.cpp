@@ -139,6 +139,7 @@ int DISPLAY::update_editbox(int16_t index) {
     box.cursor = -1;
     redraw(box);
     if (!(box.flags & guio_keeps_focus)) focus_request = index;
+    if (key == platform::vk::return_key) confirmed_edit_box = index;
     clear_keys();
     box.set_guio_text(text, 1);
     return box.modified ? 1 : 0;

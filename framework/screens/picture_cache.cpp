@@ -3,7 +3,9 @@
 #include <utility>
 
 PictureCache& picture_cache() {
-  static PictureCache cache;
+  // Never destroyed: displays that live until the process ends give their pictures back to it
+  // from their own destructors, which may run after this one's would.
+  static PictureCache& cache = *new PictureCache;
   return cache;
 }
 

@@ -32,7 +32,7 @@ void SCREEN_MANAGER::act_on(int player, int code, int16_t selected) {
     case code_leave_modal_or_finish:
     case code_leave_modal_everywhere:
     case code_leave_any_modal: leave_modal(view, code); break;
-    case code_end_run: break;
+    case code_end_run: end_requested_ = true; break;
     case code_release_modal:
     case code_release_modal_run: release_modal_and_reenter(player, code); break;
     case code_disconnect:

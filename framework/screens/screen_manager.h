@@ -85,6 +85,8 @@ struct ManagerHooks {
   void (*sound_step)() = nullptr;
   // Tells the transport to drop the player's peer (code -12).
   void (*disconnect)(int player) = nullptr;
+  // Asked after every pass: true ends the run (a program whose input has stopped for good).
+  bool (*run_is_over)() = nullptr;
 };
 
 class SCREEN_MANAGER : public ScreenHost {
@@ -175,6 +177,9 @@ class SCREEN_MANAGER : public ScreenHost {
   int joined_player_ = -1;
   int last_served_ = -1;
   int32_t running_ = 0;
+  // Set by an end-of-run answer wherever it came from: the pass's own handler, or the screen
+  // uncovered when a modal one was released.
+  bool end_requested_ = false;
   int32_t reentry_ = 0;
   std::array<std::unique_ptr<DISPLAY>, 2> displays_;
   int32_t idle_start_ = 0;

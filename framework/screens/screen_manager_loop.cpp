@@ -34,6 +34,7 @@ int32_t now_seconds() {
 
 void SCREEN_MANAGER::monitor() {
   running_ = 1;
+  end_requested_ = false;
   for (auto& display : displays_) display->darkened = 0;
   loop_start_ = now_seconds();
   for (auto& player : views_) {
@@ -65,7 +66,8 @@ void SCREEN_MANAGER::monitor() {
     if (hooks_.sound_step) hooks_.sound_step();
     act_on(player, code, selected);
     if (!input_waited && code == code_stay && selected == no_object) wait_for_input(player);
-  } while (some_player_goes_on() && code != code_end_run);
+  } while (some_player_goes_on() && !end_requested_ &&
+           !(hooks_.run_is_over && hooks_.run_is_over()));
   end_run();
   running_ = 0;
 }

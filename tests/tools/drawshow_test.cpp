@@ -48,3 +48,29 @@ TEST(DrawshowScreens, PressesReleasedBeforeTheNextStepStillReachTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The guides in their viewers, headless: the picture guios must give their pictures back to the
+// shared cache before it goes at exit, and the run ends when the scripted input is used up.
+TEST(DrawshowViewers, EndCleanlyOnceTheScriptedInputIsUsedUp) {
+  for (const char* viewer : {"history", "help"}) {
+    testing_support::ScratchFolder scratch;
+    testing_support::ScopedEnvironment environment;
+    for (const std::string& name : testing_support::folder_setting_names)
+      environment.set(name, std::nullopt);
+    environment.set("PLATESHOP_VIDEO", "null");
+    environment.set("BF_DATA", KIT_DATA_DIR);
+    environment.set("MG3_HISTORY", KIT_HISTORY_DIR);
+    environment.set("MG3_HELP", KIT_HELP_DIR);
+    testing_support::write_file("moves.txt", "move 440 470\nleft-down\nleft-up\n");
+    environment.set("PLATESHOP_INPUT", "moves.txt");
+    const testing_support::ProgramRun run =
+        testing_support::run_program_within(60, DRAWSHOW_PROGRAM, {viewer});
+    EXPECT_FALSE(run.timed_out) << viewer;
+    EXPECT_EQ(run.exit_code, 0) << viewer << ": " << run.error_output;
+    EXPECT_EQ(run.error_output, "") << viewer;
+  }
+}
+
+}  // namespace

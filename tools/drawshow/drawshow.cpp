@@ -1,7 +1,8 @@
 // drawshow: opens a window with one sample of every drawing primitive and panel style, with
 // `drawshow text` of every font and text format, and with `drawshow box` a message box over the
 // samples, to look at the graphics layer by eye; `drawshow screens` runs the screen framework's
-// demo screen. Escape or closing the window ends it.
+// demo screen, `drawshow history` and `drawshow help` the editor's guides in their viewers.
+// Escape or closing the window ends it.
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +28,7 @@
 namespace {
 
 constexpr const char* help =
-    "usage: drawshow [text|box|screens]\n"
+    "usage: drawshow [text|box|screens|history|help]\n"
     "Opens a window with a sample of every drawing primitive and panel style; `text` shows every\n"
     "font, the text formats and the progress bar instead, `box` the message box over the\n"
     "samples. `screens` runs a screen of the screen framework by mouse and keyboard: buttons,\n"
@@ -35,19 +36,22 @@ constexpr const char* help =
     "and drop, flashing and alternating texts and a grid; it writes one line to standard\n"
     "output for each thing the player does (opened: File, chosen: Open, editing: Name,\n"
     "edited: Name = ..., dragging: ..., dropped: ... on ..., scrolled: line N). Escape or\n"
-    "closing the window ends it.\n"
+    "closing the window ends it. `history` and `help` show the editor's guides in the history\n"
+    "and help viewers.\n"
     "\n"
     "  --help   print this text\n"
     "Settings (environment variables):\n"
     "  BF_DATA                 the folder of the fonts (default: data, else the data beside\n"
     "                          the program's folder)\n"
+    "  MG3_HISTORY, MG3_HELP   the folders of the guides and their pictures (default: history\n"
+    "                          and help, else those beside the program's folder)\n"
     "  PLATESHOP_VIDEO         sdl (default): a window; without a display none. null: no\n"
     "                          window; boxes go to standard error\n"
     "  PLATESHOP_PIXEL_FORMAT  565 (default) or 555\n"
     "  PLATESHOP_INPUT         with null: a file of scripted input; without it, or once it is\n"
     "                          used up, drawshow ends\n"
-    "Exit codes: 0 the samples were shown; 1 the graphics could not start, the screens demo has\n"
-    "no display to run on, or the arguments are wrong.\n";
+    "Exit codes: 0 the samples were shown; 1 the graphics could not start, the screens demo or a\n"
+    "viewer has no display to run on, or the arguments are wrong.\n";
 
 bool running = true;
 
@@ -186,7 +190,8 @@ int main(int argc, char** argv) {
     std::fputs(help, stdout);
     return 0;
   }
-  const bool known_page = page == "" || page == "text" || page == "box" || page == "screens";
+  const bool known_page = page == "" || page == "text" || page == "box" || page == "screens" ||
+                          page == "history" || page == "help";
   if (argc > 2 || !known_page) {
     const char* first_unread = known_page ? argv[2] : argv[1];
     std::fprintf(stderr, "drawshow: cannot read the arguments starting at '%s'\n%s", first_unread,
@@ -194,6 +199,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (page == "screens") return run_screens_demo();
+  if (page == "history" || page == "help") return run_viewer_demo(page == "help");
   const bool text_page = page == "text";
   set_main_window_procedure(window_procedure);
   if (!initialise_graphics(1280, 802, surface_flag_back_surface, 0, 0, "Drawing samples")) {

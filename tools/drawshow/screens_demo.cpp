@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "framework/graphics/callbacks.h"
 #include "framework/graphics/graph.h"
@@ -15,6 +17,7 @@
 #include "framework/screens/display.h"
 #include "framework/screens/screen_host.h"
 #include "framework/screens/screen_manager.h"
+#include "framework/screens/viewer.h"
 #include "framework/support/process_state.h"
 #include "tools/drawshow/screens_demo_screen.h"
 
@@ -281,33 +284,88 @@ int handle_progress(int16_t chosen) {
 
 }  // namespace
 
-int run_screens_demo() {
+namespace {
+
+// Runs the screen manager over the screens that `start` pushes; the exit code.
+int run_under_screen_manager(const char* title, void (*start)(), void (*pump)() = pump_waiting_messages) {
   set_main_window_procedure(window_procedure);
-  if (!initialise_graphics(window_width, window_height, surface_flag_back_surface, 0, 0,
-                           "Screens demo")) {
+  if (!initialise_graphics(window_width, window_height, surface_flag_back_surface, 0, 0, title)) {
     std::fprintf(stderr, "drawshow: the graphics could not start (see msg.out)\n");
     return 1;
   }
   if (!platform::video().input_can_arrive()) {
     std::fputs(
-        "drawshow: no display to show the screens demo on, and no scripted input; set DISPLAY "
+        "drawshow: no display to show the screens on, and no scripted input; set DISPLAY "
         "to an X display\n",
         stderr);
     close_graphics();
     return 1;
   }
   GraphicsCallbacks callbacks;
-  callbacks.process_messages = pump_waiting_messages;
+  callbacks.process_messages = pump;
   callbacks.darken_display_once = darken_current_display_once;
   set_graphics_callbacks(callbacks);
   select_language_without_texts(language_english);
   system_initialised = 1;
 
-  SCREEN_MANAGER& screens = screen_manager();
-  screens.new_screen(set_up_objects, handle_objects, 0, nullptr, nullptr);
-  screens.monitor();
+  start();
+  screen_manager().monitor();
 
   system_initialised = 0;
   close_graphics();
   return 0;
+}
+
+}  // namespace
+
+int run_screens_demo() {
+  return run_under_screen_manager("Screens demo", [] {
+    screen_manager().new_screen(set_up_objects, handle_objects, 0, nullptr, nullptr);
+  });
+}
+
+namespace {
+
+bool help_viewer_shown = false;
+
+// The screen under the viewer: it opens the viewer, and ends the run once the viewer is gone.
+void set_up_viewer_opener() {}
+int handle_viewer_opener(int16_t) {
+  static bool opened = false;
+  if (std::exchange(opened, true)) return code_end_run;
+  if (help_viewer_shown) {
+    open_help_viewer(0, "help.rgn");
+  } else {
+    open_history_viewer(0, "default.hsr");
+  }
+  return code_rebuild;
+}
+
+// The viewer takes no Escape of its own: Escape, closing the window or the end of the scripted
+// input end the program at once.
+void pump_messages_for_viewer() {
+  pump_waiting_messages();
+  if (running && platform::video().input_can_arrive()) return;
+  // The screen's pictures go before the graphics, as at the end of a run.
+  screen_manager().local_display()->clear_display(1);
+  system_initialised = 0;
+  close_graphics();
+  std::exit(0);
+}
+
+}  // namespace
+
+int run_viewer_demo(bool help) {
+  // The folder's default picture stands beside the paragraphs that have none, where the editor
+  // shows the player's own.
+  help_viewer_shown = help;
+  set_help_viewer_file("plateshop.elp");
+  set_history_viewer_file("plateshop.his");
+  return run_under_screen_manager(
+      help ? "Help viewer" : "History viewer",
+      [] {
+        screen_manager().new_screen(set_up_viewer_opener, handle_viewer_opener, 0, nullptr,
+                                    nullptr);
+      },
+      pump_messages_for_viewer);
 }

@@ -7,3 +7,8 @@
 
 // Runs the demo until Escape, closing the window, or no input can arrive; the exit code.
 int run_screens_demo();
+
+// `drawshow history` and `drawshow help`: the editor's guide in the history or help viewer, with
+// the folder's default picture where the editor would show the player's own. Cancel, Escape or
+// closing the window ends it. The exit code.
+int run_viewer_demo(bool help);

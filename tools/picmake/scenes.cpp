@@ -135,19 +135,22 @@ void draw_menubar(Canvas& canvas, int variant) {
   canvas.fill_rect(w - 3, 0, w - 3, h - 1, Colour{90, 110, 170});
   canvas.fill_rect(w - 2, 0, w - 1, h - 1, Colour{4, 6, 16});
 
+  // The crest below the entries: the top of the strip carries the date and the entries, which
+  // the program draws over the picture.
   const double crest_width = std::min(w * 0.55, h * 0.09);
-  draw_shield(canvas, w / 2.0, h * 0.015, crest_width, variant);
+  draw_shield(canvas, w / 2.0, h * 0.78, crest_width, variant);
 
-  // Slots where the menubar's buttons sit.
-  const int slot = std::max(h / 18, 6);
-  const int gap = std::max(slot / 3, 2);
-  const int left = static_cast<int>(w * 0.08);
-  const int right = static_cast<int>(w * 0.84);
-  for (int y = static_cast<int>(h * 0.015 + crest_width * 1.2) + gap * 2; y + slot < h - gap;
-       y += slot + gap) {
-    canvas.fill_rect(left, y, right, y + slot - 1, Colour{30, 46, 104});
+  // Slots behind the twelve rows of entries, laid out as on a 122 x 800 strip.
+  const double sx = w / 122.0;
+  const double sy = h / 800.0;
+  const int left = static_cast<int>(5 * sx);
+  const int right = static_cast<int>(85 * sx);
+  for (int row = 0; row < 12; ++row) {
+    const int y = static_cast<int>((106 + row * 40.5) * sy);
+    const int bottom = y + std::max(static_cast<int>(36 * sy), 4) - 1;
+    canvas.fill_rect(left, y, right, bottom, Colour{30, 46, 104});
     canvas.fill_rect(left, y, right, y, Colour{110, 130, 200});
-    canvas.fill_rect(left, y + slot - 1, right, y + slot - 1, Colour{8, 12, 34});
+    canvas.fill_rect(left, bottom, right, bottom, Colour{8, 12, 34});
   }
 }
 

@@ -306,6 +306,19 @@ TEST_P(ScreenManagerTest, ReleasingModalScreensAsksTheUncoveredScreenAgain) {
   }
 }
 
+TEST_P(ScreenManagerTest, TheUncoveredScreenCanEndTheRun) {
+  push<1>();
+  push<2>(1);
+  local().redraw = 1;
+  steps() = {answer(code_release_modal), answer(code_end_run), answer(code_stay)};
+  manager_->monitor();
+  EXPECT_EQ(steps().size(), 1u);
+  std::vector<std::string> handled;
+  for (const std::string& event : events())
+    if (event.rfind("handle", 0) == 0) handled.push_back(event);
+  EXPECT_EQ(handled.back(), "handle 1 -1 again");
+}
+
 TEST_P(ScreenManagerTest, AnIdleScreenIsLeftAfterItsTimeOut) {
   push<1>();
   manager_->set_idle_timeout(1, 0);
