@@ -17,7 +17,7 @@ namespace {
 // Allocations to let through before one fails; -1 lets every allocation through.
 long allocations_before_failure = -1;
 
-void* allocate(std::size_t size) {
+[[maybe_unused]] void* allocate(std::size_t size) {
   if (allocations_before_failure == 0) {
     allocations_before_failure = -1;
     throw std::bad_alloc();
