@@ -15,22 +15,8 @@ export BF_DATA=$data MG3_DATA=$data MG3_HISTORY=$data/../history MG3_HELP=$data/
 # memory to the end; their leaks cannot even be named once they are unloaded, and are not ours.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-for tool in Xvfb xvfb-run xdotool import; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1600x1000x24 -wr" "$0" "$@"
-fi
-
-scratch=$(mktemp -d)
-pid=
-cleanup() {
-  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-cd "$scratch"
-export XDG_RUNTIME_DIR=$scratch PLATESHOP_VIDEO=sdl MG3_PICTURES=$scratch/pictures
+source "$(dirname "$0")/../common/x_session.sh" "$@"
+export MG3_PICTURES=$scratch/pictures
 mkdir -p pictures bitmaps
 cp "$data/../pictures/crest_800x600.bmp" bitmaps/crest.bmp
 cp "$data/../pictures/pitch_1280x800.bmp" bitmaps/pitch.bmp
@@ -86,15 +72,9 @@ type_into() {
   changed_from "$before" || fail "nothing changed after typing $1"
 }
 
-# Waits until file $1 exists with $2 bytes.
-file_has_size() {
-  local deadline=$((SECONDS + 30))
-  while (( SECONDS < deadline )); do
-    [[ -f "$1" && $(stat -c %s "$1") -eq $2 ]] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+# Whether file $1 exists with $2 bytes.
+has_size() { [[ -f "$1" && $(stat -c %s "$1") -eq $2 ]]; }
+differs() { ! cmp -s "$1" "$2"; }
 
 # The first picture: the editor over the background buffer.
 deadline=$((SECONDS + 30))
@@ -121,7 +101,7 @@ keep file_screen
 before_conversion=$(md5sum "~BG.RGN")
 click "${first_entry[@]}" "choosing crest"
 click "${ok[@]}" "back to the editor"
-file_has_size "~BG.RGN" "$background_size" || fail "~BG.RGN was not written"
+eventually has_size "~BG.RGN" "$background_size" || fail "~BG.RGN was not written"
 [[ "$(md5sum "~BG.RGN")" != "$before_conversion" ]] || fail "the crest did not reach ~BG.RGN"
 keep converted
 
@@ -129,7 +109,7 @@ keep converted
 click "${save[@]}" "the Save menu"
 click "${save_background[@]}" "the file screen for saving"
 type_into crest 500 213
-file_has_size pictures/crest.RGN "$background_size" || fail "pictures/crest.RGN was not saved"
+eventually has_size pictures/crest.RGN "$background_size" || fail "pictures/crest.RGN was not saved"
 cmp -s "~BG.RGN" pictures/crest.RGN || fail "the saved picture differs from the buffer"
 
 # Saving under that name again asks first; No keeps the file screen, Escape cancels it (and only
@@ -149,20 +129,14 @@ click "${load[@]}" "the Load menu"
 click "${load_background_bitmap[@]}" "the file screen for a background bitmap"
 click "${second_entry[@]}" "choosing pitch"
 click "${ok[@]}" "back to the editor"
-deadline=$((SECONDS + 30))
-while cmp -s "~BG.RGN" pictures/crest.RGN; do
-  (( SECONDS < deadline )) || fail "the pitch did not replace the crest in ~BG.RGN"
-  sleep 0.2
-done
+eventually differs "~BG.RGN" pictures/crest.RGN ||
+  fail "the pitch did not replace the crest in ~BG.RGN"
 click "${load[@]}" "the Load menu"
 click "${load_background_image[@]}" "the file screen for a background picture"
 click "${first_entry[@]}" "choosing the saved crest"
 click "${ok[@]}" "back to the editor"
-deadline=$((SECONDS + 30))
-until cmp -s "~BG.RGN" pictures/crest.RGN; do
-  (( SECONDS < deadline )) || fail "loading the saved picture did not bring the crest back"
-  sleep 0.2
-done
+eventually cmp -s "~BG.RGN" pictures/crest.RGN ||
+  fail "loading the saved picture did not bring the crest back"
 
 # The two viewers and the picture test screen, each closed again.
 click "${test_history[@]}" "the history viewer"
@@ -182,9 +156,9 @@ click 358 572 "No"
 kill -0 "$pid" 2>/dev/null || fail "No ended the editor"
 click "${exit_entry[@]}" "the exit dialog again"
 xdotool mousemove --window "$window" 705 572 click 1
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+eventually ended || fail "Yes did not end the editor"
 status=0
-deadline=$((SECONDS + 30))
-while kill -0 "$pid" 2>/dev/null && (( SECONDS < deadline )); do sleep 0.2; done
 wait "$pid" || status=$?
 pid=
 [[ $status -eq 0 ]] || fail "exit code $status after Yes"

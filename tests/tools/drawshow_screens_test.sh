@@ -11,22 +11,7 @@ export BF_DATA=$2 LC_ALL=C
 # memory to the end; their leaks cannot even be named once they are unloaded, and are not ours.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-for tool in Xvfb xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1600x1000x24 -wr" "$0" "$@"
-fi
-
-scratch=$(mktemp -d)
-pid=
-cleanup() {
-  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-cd "$scratch"
-export XDG_RUNTIME_DIR=$scratch PLATESHOP_VIDEO=sdl
+source "$(dirname "$0")/../common/x_session.sh" "$@"
 events=$scratch/events.txt
 
 fail() {
