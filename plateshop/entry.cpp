@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "base/atomic_file.h"
 #include "framework/graphics/callbacks.h"
@@ -11,12 +13,15 @@
 #include "framework/graphics/message_box.h"
 #include "framework/graphics/region.h"
 #include "framework/language/language.h"
+#include "framework/platform/audio.h"
 #include "framework/platform/clock.h"
 #include "framework/platform/instance_lock.h"
 #include "framework/platform/video.h"
 #include "framework/screens/file_screens.h"
 #include "framework/screens/screen_host.h"
 #include "framework/screens/screen_manager.h"
+#include "framework/sound/sound_pointer.h"
+#include "framework/sound/sound_requests.h"
 #include "framework/support/data_paths.h"
 #include "framework/support/failure_reports.h"
 #include "framework/support/message_log.h"
@@ -112,6 +117,20 @@ bool input_has_stopped() {
   return true;
 }
 
+// Sound plays when a device opens; without one the pointer stays empty and every sound request
+// is skipped, so the editor runs the same on a machine without a sound card.
+void open_sound() {
+  std::string why_not;
+  std::unique_ptr<platform::Audio> device = platform::open_audio(&why_not);
+  if (device) {
+    install_sound(std::make_unique<SOUND>(std::move(device)));
+  } else {
+    const std::string note = "open_sound() : no sound device (" + why_not + "), so nothing plays";
+    report_error(unit, __LINE__, note.c_str(), severity_note);
+  }
+  install_sound_requests();
+}
+
 }  // namespace
 
 int win_main(const std::vector<std::string>& arguments) {
@@ -182,7 +201,8 @@ int run_editor() {
   }
   SCREEN_MANAGER& manager = screen_manager();
   set_common_screen_handler(editor_command);
-  manager.set_hooks({nullptr, nullptr, input_has_stopped});
+  open_sound();
+  manager.set_hooks({sound_step, nullptr, input_has_stopped});
   manager.new_screen(editor_screen_setup, editor_screen_handler, 0, nullptr, nullptr);
   manager.monitor();
   manager.release_screens();
@@ -191,6 +211,7 @@ int run_editor() {
 
 void shutdown_editor() {
   system_initialised = 0;
+  install_sound(nullptr);
   shutdown_language();
   close_graphics();
 }
