@@ -117,20 +117,6 @@ bool input_has_stopped() {
   return true;
 }
 
-// Sound plays when a device opens; without one the pointer stays empty and every sound request
-// is skipped, so the editor runs the same on a machine without a sound card.
-void open_sound() {
-  std::string why_not;
-  std::unique_ptr<platform::Audio> device = platform::open_audio(&why_not);
-  if (device) {
-    install_sound(std::make_unique<SOUND>(std::move(device)));
-  } else {
-    const std::string note = "open_sound() : no sound device (" + why_not + "), so nothing plays";
-    report_error(unit, __LINE__, note.c_str(), severity_note);
-  }
-  install_sound_requests();
-}
-
 }  // namespace
 
 int win_main(const std::vector<std::string>& arguments) {
@@ -207,6 +193,18 @@ int run_editor() {
   manager.monitor();
   manager.release_screens();
   return 0;
+}
+
+void open_sound() {
+  std::string why_not;
+  std::unique_ptr<platform::Audio> device = platform::open_audio(&why_not);
+  if (device) {
+    install_sound(std::make_unique<SOUND>(std::move(device)));
+  } else {
+    const std::string note = "open_sound() : no sound device (" + why_not + "), so nothing plays";
+    report_error(unit, __LINE__, note.c_str(), severity_note);
+  }
+  install_sound_requests();
 }
 
 void shutdown_editor() {
