@@ -24,7 +24,7 @@ AudioResult check_buffer_request(const WaveFormat& format, size_t bytes) {
     return AudioResult::bad_format;
   if (format.samples_per_second < slowest_rate || format.samples_per_second > fastest_rate)
     return AudioResult::bad_format;
-  if (bytes == 0 || bytes > largest_buffer) return AudioResult::invalid_param;
+  if (bytes < format.block_align || bytes > largest_buffer) return AudioResult::invalid_param;
   return AudioResult::ok;
 }
 

@@ -81,8 +81,8 @@ class Audio {
 
 // Whether a device can hold a buffer of `bytes` bytes in `format`: ok, bad_format for a layout
 // it cannot play (other than 8- or 16-bit integer PCM in one or two channels, a frame size that
-// does not match, a rate outside 100 to 200000 per second), invalid_param for an empty buffer
-// or one larger than 256 MB. Both back ends hold buffers to these rules.
+// does not match, a rate outside 100 to 200000 per second), invalid_param for a buffer
+// shorter than one frame or larger than 256 MB. Both back ends hold buffers to these rules.
 AudioResult check_buffer_request(const WaveFormat& format, size_t bytes);
 
 // Opens the device that PLATESHOP_AUDIO=sdl|null asks for, sdl by default; null with the reason

@@ -166,9 +166,10 @@ class SdlAudioBuffer : public AudioBuffer {
     return AudioResult::ok;
   }
   AudioResult unlock() override {
-    std::vector<float> frames = resampled(stereo_floats(format_, samples_),
-                                          int(format_.samples_per_second), mixer_->rate());
-    if (frames.empty()) return AudioResult::out_of_memory;
+    const std::vector<float> recorded = stereo_floats(format_, samples_);
+    std::vector<float> frames =
+        resampled(recorded, int(format_.samples_per_second), mixer_->rate());
+    if (frames.empty() && !recorded.empty()) return AudioResult::out_of_memory;
     DeviceLock lock(mixer_->device());
     voice_.frames.swap(frames);
     voice_.position = std::min(voice_.position, voice_.frames.size() / 2);

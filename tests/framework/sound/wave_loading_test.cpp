@@ -52,6 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "DirectSound ERROR: Bad format"},
                     HeaderCase{"NoSamples", [](WaveSpec& s) { s.samples.clear(); }, 0,
                                "DirectSound ERROR: Invalid parameter"},
+                    HeaderCase{"LessThanOneFrame",
+                               [](WaveSpec& s) {
+                                 s.channels = 2, s.samples = {1, 2, 3};
+                               },
+                               0, "DirectSound ERROR: Invalid parameter"},
                     HeaderCase{"MoreAnnouncedThanHeld",
                                [](WaveSpec& s) { s.announced_bytes = 0xFFFFFFF0; }, 1, ""}),
     [](const testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
