@@ -26,11 +26,11 @@ class SoundChannels : public SoundTest {
   }
 
   // A mono 16-bit sound that lasts `milliseconds`.
-  static WaveSpec tone(int milliseconds) {
-    WaveSpec spec;
-    spec.rate = rate;
-    spec.samples = sine_samples(int(rate) * milliseconds / 1000, rate, 440, 0.5);
-    return spec;
+  static WaveRecipe tone(int milliseconds) {
+    WaveRecipe recipe;
+    recipe.rate = rate;
+    recipe.samples = sine_samples(int(rate) * milliseconds / 1000, rate, 440, 0.5);
+    return recipe;
   }
 };
 

@@ -85,7 +85,7 @@ struct LevelCase {
 class SoundLevels : public SoundOutput, public testing::WithParamInterface<LevelCase> {};
 
 TEST_P(SoundLevels, PanAndVolumeGiveTheLevelsTheyName) {
-  WaveSpec tone;
+  WaveRecipe tone;
   tone.rate = device_rate;
   tone.samples = sine_samples(int(device_rate) / 2, device_rate, 1000, amplitude);
   write_wave("tone.wav", tone);
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SoundOutput, StereoAtAnotherRateKeepsItsSides) {
   constexpr uint32_t rate = device_rate / 2;
   const std::vector<uint8_t> mono = sine_samples(int(rate) / 2, rate, 1000, amplitude);
-  WaveSpec stereo;
+  WaveRecipe stereo;
   stereo.channels = 2;
   stereo.rate = rate;
   stereo.samples.clear();

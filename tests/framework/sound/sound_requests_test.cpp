@@ -13,7 +13,7 @@ class SoundRequests : public SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
-    write_wave("goal.wav", WaveSpec{});
+    write_wave("goal.wav", WaveRecipe{});
     install_sound_requests();
   }
   void TearDown() override {

@@ -10,7 +10,7 @@
 
 #include "tests/common/test_environment.h"
 
-struct WaveSpec {
+struct WaveRecipe {
   std::string riff = "RIFF";
   std::string wave = "WAVE";
   std::string fmt = "fmt ";
@@ -33,28 +33,29 @@ inline void put_u32(std::vector<uint8_t>& out, uint32_t value) {
   put_u16(out, uint16_t(value >> 16));
 }
 
-inline std::vector<uint8_t> wave_bytes(const WaveSpec& spec) {
-  const uint16_t block_align = spec.block_align.value_or(uint16_t(spec.channels * spec.bits / 8));
-  const uint32_t data_size = spec.announced_bytes.value_or(uint32_t(spec.samples.size()));
-  std::vector<uint8_t> out(spec.riff.begin(), spec.riff.end());
-  put_u32(out, uint32_t(36 + spec.samples.size()));
-  out.insert(out.end(), spec.wave.begin(), spec.wave.end());
-  out.insert(out.end(), spec.fmt.begin(), spec.fmt.end());
+inline std::vector<uint8_t> wave_bytes(const WaveRecipe& recipe) {
+  const uint16_t block_align =
+      recipe.block_align.value_or(uint16_t(recipe.channels * recipe.bits / 8));
+  const uint32_t data_size = recipe.announced_bytes.value_or(uint32_t(recipe.samples.size()));
+  std::vector<uint8_t> out(recipe.riff.begin(), recipe.riff.end());
+  put_u32(out, uint32_t(36 + recipe.samples.size()));
+  out.insert(out.end(), recipe.wave.begin(), recipe.wave.end());
+  out.insert(out.end(), recipe.fmt.begin(), recipe.fmt.end());
   put_u32(out, 16);
-  put_u16(out, spec.format_tag);
-  put_u16(out, spec.channels);
-  put_u32(out, spec.rate);
-  put_u32(out, spec.rate * block_align);
+  put_u16(out, recipe.format_tag);
+  put_u16(out, recipe.channels);
+  put_u32(out, recipe.rate);
+  put_u32(out, recipe.rate * block_align);
   put_u16(out, block_align);
-  put_u16(out, spec.bits);
+  put_u16(out, recipe.bits);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   put_u32(out, data_size);
-  out.insert(out.end(), spec.samples.begin(), spec.samples.end());
+  out.insert(out.end(), recipe.samples.begin(), recipe.samples.end());
   return out;
 }
 
-inline void write_wave(const std::string& path, const WaveSpec& spec) {
-  const std::vector<uint8_t> bytes = wave_bytes(spec);
+inline void write_wave(const std::string& path, const WaveRecipe& recipe) {
+  const std::vector<uint8_t> bytes = wave_bytes(recipe);
   testing_support::write_file(path, std::string(bytes.begin(), bytes.end()));
 }
 

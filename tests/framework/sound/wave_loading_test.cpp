@@ -16,7 +16,7 @@ using platform::AudioResult;
 
 struct HeaderCase {
   const char* name;
-  std::function<void(WaveSpec&)> change;
+  std::function<void(WaveRecipe&)> change;
   int loaded;
   const char* log_text;  // "" for no line
 };
@@ -24,9 +24,9 @@ struct HeaderCase {
 class WaveLoading : public SoundTest, public testing::WithParamInterface<HeaderCase> {};
 
 TEST_P(WaveLoading, RefusesOrLoadsAsTheHeaderSays) {
-  WaveSpec spec;
-  GetParam().change(spec);
-  write_wave("sound.wav", spec);
+  WaveRecipe recipe;
+  GetParam().change(recipe);
+  write_wave("sound.wav", recipe);
   EXPECT_EQ(sound_->load_wave(3, "sound.wav"), GetParam().loaded);
   EXPECT_EQ(sound_->is_busy(3), GetParam().loaded == 1);
   const std::string expected_log = GetParam().log_text;
@@ -36,42 +36,43 @@ TEST_P(WaveLoading, RefusesOrLoadsAsTheHeaderSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, WaveLoading,
-    testing::Values(HeaderCase{"Mono16", [](WaveSpec&) {}, 1, ""},
-                    HeaderCase{"Stereo8", [](WaveSpec& s) { s.channels = 2, s.bits = 8; }, 1, ""},
-                    HeaderCase{"FormatTagOnlyNeedsFmt", [](WaveSpec& s) { s.fmt = "fmtX"; }, 1, ""},
-                    HeaderCase{"NotRiff", [](WaveSpec& s) { s.riff = "RIFX"; }, 0, ""},
-                    HeaderCase{"NotWave", [](WaveSpec& s) { s.wave = "AVI "; }, 0, ""},
-                    HeaderCase{"NoFmt", [](WaveSpec& s) { s.fmt = "fnt "; }, 0, ""},
-                    HeaderCase{"FloatSamples", [](WaveSpec& s) { s.format_tag = 3, s.bits = 32; },
+    testing::Values(HeaderCase{"Mono16", [](WaveRecipe&) {}, 1, ""},
+                    HeaderCase{"Stereo8", [](WaveRecipe& s) { s.channels = 2, s.bits = 8; }, 1, ""},
+                    HeaderCase{"FormatTagOnlyNeedsFmt", [](WaveRecipe& s) { s.fmt = "fmtX"; }, 1,
+                               ""},
+                    HeaderCase{"NotRiff", [](WaveRecipe& s) { s.riff = "RIFX"; }, 0, ""},
+                    HeaderCase{"NotWave", [](WaveRecipe& s) { s.wave = "AVI "; }, 0, ""},
+                    HeaderCase{"NoFmt", [](WaveRecipe& s) { s.fmt = "fnt "; }, 0, ""},
+                    HeaderCase{"FloatSamples", [](WaveRecipe& s) { s.format_tag = 3, s.bits = 32; },
                                0, "DirectSound ERROR: Bad format"},
-                    HeaderCase{"TwelveBits", [](WaveSpec& s) { s.bits = 12; }, 0,
+                    HeaderCase{"TwelveBits", [](WaveRecipe& s) { s.bits = 12; }, 0,
                                "DirectSound ERROR: Bad format"},
-                    HeaderCase{"FrameSizeDisagrees", [](WaveSpec& s) { s.block_align = 4; }, 0,
+                    HeaderCase{"FrameSizeDisagrees", [](WaveRecipe& s) { s.block_align = 4; }, 0,
                                "DirectSound ERROR: Bad format"},
-                    HeaderCase{"RateOfZero", [](WaveSpec& s) { s.rate = 0; }, 0,
+                    HeaderCase{"RateOfZero", [](WaveRecipe& s) { s.rate = 0; }, 0,
                                "DirectSound ERROR: Bad format"},
-                    HeaderCase{"NoSamples", [](WaveSpec& s) { s.samples.clear(); }, 0,
+                    HeaderCase{"NoSamples", [](WaveRecipe& s) { s.samples.clear(); }, 0,
                                "DirectSound ERROR: Invalid parameter"},
                     HeaderCase{"LessThanOneFrame",
-                               [](WaveSpec& s) {
+                               [](WaveRecipe& s) {
                                  s.channels = 2, s.samples = {1, 2, 3};
                                },
                                0, "DirectSound ERROR: Invalid parameter"},
                     HeaderCase{"MoreAnnouncedThanHeld",
-                               [](WaveSpec& s) { s.announced_bytes = 0xFFFFFFF0; }, 1, ""}),
+                               [](WaveRecipe& s) { s.announced_bytes = 0xFFFFFFF0; }, 1, ""}),
     [](const testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundTest, AHeaderThatAnnouncesTooMuchGivesWhatTheFileHolds) {
-  WaveSpec spec;
-  spec.samples = {1, 2, 3, 4, 5, 6};
-  spec.announced_bytes = 1000000;
-  write_wave("long.wav", spec);
+  WaveRecipe recipe;
+  recipe.samples = {1, 2, 3, 4, 5, 6};
+  recipe.announced_bytes = 1000000;
+  write_wave("long.wav", recipe);
   ASSERT_EQ(sound_->load_wave(0, "long.wav"), 1);
   EXPECT_EQ(newest_buffer().samples, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
 
   // A header that announces less than the file holds gives what it announces.
-  spec.announced_bytes = 4;
-  write_wave("short.wav", spec);
+  recipe.announced_bytes = 4;
+  write_wave("short.wav", recipe);
   ASSERT_EQ(sound_->load_wave(1, "short.wav"), 1);
   EXPECT_EQ(newest_buffer().samples, (std::vector<uint8_t>{1, 2, 3, 4}));
 }
@@ -82,10 +83,10 @@ TEST_F(SoundTest, TheDeviceIsAskedForOneOrTwoChannels) {
     uint16_t asked;
   };
   for (const Case& c : {Case{1, 2, 1}, Case{2, 4, 2}, Case{3, 4, 2}, Case{0, 2, 1}}) {
-    WaveSpec spec;
-    spec.channels = c.channels;
-    spec.block_align = c.block_align;
-    write_wave("sound.wav", spec);
+    WaveRecipe recipe;
+    recipe.channels = c.channels;
+    recipe.block_align = c.block_align;
+    write_wave("sound.wav", recipe);
     ASSERT_EQ(sound_->load_wave(0, "sound.wav"), 1) << c.channels;
     const platform::WaveFormat& format = newest_buffer().format;
     EXPECT_EQ(format.channels, c.asked) << c.channels;
@@ -96,7 +97,7 @@ TEST_F(SoundTest, TheDeviceIsAskedForOneOrTwoChannels) {
 }
 
 TEST_F(SoundTest, EachRefusalOfTheDeviceHasItsLogLine) {
-  write_wave("sound.wav", WaveSpec{});
+  write_wave("sound.wav", WaveRecipe{});
   struct Case {
     AudioResult result;
     const char* text;
@@ -129,29 +130,29 @@ TEST_F(SoundTest, WhatCannotBeOpenedIsRefusedWithoutALine) {
   for (const char* name : {"missing.wav", "folder.wav", ""})
     EXPECT_EQ(sound_->load_wave(0, name), 0);
   EXPECT_EQ(sound_->load_wave(0, nullptr), 0);
-  const std::vector<uint8_t> header = wave_bytes(WaveSpec{});
+  const std::vector<uint8_t> header = wave_bytes(WaveRecipe{});
   testing_support::write_file("cut.wav", std::string(header.begin(), header.begin() + 43));
   EXPECT_EQ(sound_->load_wave(0, "cut.wav"), 0);
-  write_wave("sound.wav", WaveSpec{});
+  write_wave("sound.wav", WaveRecipe{});
   for (int channel : {-1, 10, 255}) EXPECT_EQ(sound_->load_wave(channel, "sound.wav"), 0);
   EXPECT_TRUE(logged_texts().empty());
   EXPECT_EQ(device_->buffer_count(), 0u);
 }
 
 TEST_F(SoundTest, NamesDifferingInCaseFindTheFile) {
-  write_wave("Goal.WAV", WaveSpec{});
+  write_wave("Goal.WAV", WaveRecipe{});
   EXPECT_EQ(sound_->play(sound_centre, "goal.wav", 0), 0);
 }
 
 TEST(WaveHeader, ReadsTheFieldsLittleEndian) {
-  WaveSpec spec;
-  spec.format_tag = 0x0201;
-  spec.channels = 0x0403;
-  spec.rate = 0x08070605;
-  spec.block_align = 0x0A09;
-  spec.bits = 0x0C0B;
-  spec.announced_bytes = 0x100F0E0D;
-  const std::vector<uint8_t> bytes = wave_bytes(spec);
+  WaveRecipe recipe;
+  recipe.format_tag = 0x0201;
+  recipe.channels = 0x0403;
+  recipe.rate = 0x08070605;
+  recipe.block_align = 0x0A09;
+  recipe.bits = 0x0C0B;
+  recipe.announced_bytes = 0x100F0E0D;
+  const std::vector<uint8_t> bytes = wave_bytes(recipe);
   const std::optional<WaveHeader> header = read_wave_header(bytes);
   ASSERT_TRUE(header);
   EXPECT_EQ(header->format_tag, 0x0201);
