@@ -93,9 +93,11 @@ TEST_F(EditorRun, WithoutADisplayTheWindowBackEndFallsBackToNone) {
   EXPECT_TRUE(logged(log[1], "'main'(", "main_window_proc() : user pressed Escape key"));
 }
 
+// A sound card that does not exist: the sound library's own complaints do not reach the player.
 TEST_F(EditorRun, WithoutASoundDeviceTheEditorRunsSilentAndSaysWhy) {
   environment_.set("PLATESHOP_AUDIO", std::nullopt);
-  environment_.set("SDL_AUDIODRIVER", "no-such-driver");
+  environment_.set("SDL_AUDIODRIVER", "alsa");
+  environment_.set("AUDIODEV", "hw:99");
   const auto run = run_with_input("move 640 400\nleft-down\nleft-up\nkey 27\n");
   EXPECT_EQ(run.exit_code, 0) << run.error_output;
   EXPECT_EQ(run.error_output, "");

@@ -1,6 +1,8 @@
 #include "framework/platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +108,28 @@ class Mixer {
   SDL_AudioDeviceID device_ = 0;
   int rate_ = wanted_rate;
   std::vector<Voice*> voices_;
+};
+
+// Keeps standard error closed while it lives. The system's sound libraries print their own
+// complaints there when a machine has no sound card, and a player without one is not to be
+// bothered: the reason reaches the message log through SDL_GetError instead.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null_device >= 0) dup2(null_device, STDERR_FILENO);
+    if (null_device >= 0) close(null_device);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
 };
 
 // A level in hundredths of a decibel as a factor; -100 dB and below is silence.
@@ -247,6 +271,7 @@ class SdlAudio : public Audio {
 }  // namespace
 
 std::unique_ptr<Audio> open_sdl_audio(std::string* why_not) {
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (why_not) *why_not = SDL_GetError();
     return nullptr;
