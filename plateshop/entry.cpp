@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "base/atomic_file.h"
 #include "framework/graphics/callbacks.h"
@@ -11,12 +13,15 @@
 #include "framework/graphics/message_box.h"
 #include "framework/graphics/region.h"
 #include "framework/language/language.h"
+#include "framework/platform/audio.h"
 #include "framework/platform/clock.h"
 #include "framework/platform/instance_lock.h"
 #include "framework/platform/video.h"
 #include "framework/screens/file_screens.h"
 #include "framework/screens/screen_host.h"
 #include "framework/screens/screen_manager.h"
+#include "framework/sound/sound_pointer.h"
+#include "framework/sound/sound_requests.h"
 #include "framework/support/data_paths.h"
 #include "framework/support/failure_reports.h"
 #include "framework/support/message_log.h"
@@ -182,15 +187,29 @@ int run_editor() {
   }
   SCREEN_MANAGER& manager = screen_manager();
   set_common_screen_handler(editor_command);
-  manager.set_hooks({nullptr, nullptr, input_has_stopped});
+  open_sound();
+  manager.set_hooks({sound_step, nullptr, input_has_stopped});
   manager.new_screen(editor_screen_setup, editor_screen_handler, 0, nullptr, nullptr);
   manager.monitor();
   manager.release_screens();
   return 0;
 }
 
+void open_sound() {
+  std::string why_not;
+  std::unique_ptr<platform::Audio> device = platform::open_audio(&why_not);
+  if (device) {
+    install_sound(std::make_unique<SOUND>(std::move(device)));
+  } else {
+    const std::string note = "open_sound() : no sound device (" + why_not + "), so nothing plays";
+    report_error(unit, __LINE__, note.c_str(), severity_note);
+  }
+  install_sound_requests();
+}
+
 void shutdown_editor() {
   system_initialised = 0;
+  install_sound(nullptr);
   shutdown_language();
   close_graphics();
 }

@@ -21,7 +21,11 @@ int win_main(const std::vector<std::string>& arguments);
 StartOutcome initialise_editor(const std::vector<std::string>& arguments);
 // The interactive editor, until the user leaves it or no input can arrive any more.
 int run_editor();
-// Closes the language system, then the graphics layer.
+// Creates the SOUND object when a sound device opens and installs what the screen manager and
+// the screen messages ask of it; without a device the pointer stays empty, every sound request
+// is skipped and the log says why.
+void open_sound();
+// Stops every sound and closes the sound device, the language system, then the graphics layer.
 void shutdown_editor();
 
 // Drains the window's message queue without waiting; every modal loop calls it once per pass.

@@ -40,7 +40,7 @@ constexpr const char* usage =
 
 constexpr const char* rest =
     "\n"
-    "Display and language:\n"
+    "Display, sound and language:\n"
     "  PLATESHOP_VIDEO         sdl (default): a window; without a display plateshop runs\n"
     "                          without one. null: no window; boxes go to standard error.\n"
     "  PLATESHOP_PIXEL_FORMAT  565 (default) or 555: the 16-bit layout of the screen\n"
@@ -48,6 +48,9 @@ constexpr const char* rest =
     "                          key CODE, char CODE, move X Y, left-down, left-up, right-down,\n"
     "                          right-up, activate 0|1, paint, close, quit CODE. Without it, or\n"
     "                          once it is used up, the editor ends.\n"
+    "  PLATESHOP_AUDIO         sdl (default): the system's sound output (SDL_AUDIODRIVER\n"
+    "                          picks another); without a sound card plateshop runs silent.\n"
+    "                          null: sounds are taken and play to nobody.\n"
     "  LC_ALL, LC_MESSAGES, LANG  the language of the editor's texts\n"
     "\n"
     "Files:\n"

@@ -29,7 +29,10 @@ for program in plateshop hollinify leaguediff exepatcher fntmake ldbmake; do
   [[ $status -eq 0 ]] || fail "$program --help ends with $status: $(cat "$scratch/errors")"
   [[ -n "$output" ]] || fail "$program --help prints nothing"
 done
-"$prefix/bin/plateshop" --help | grep -q "^Exit codes:" || fail "plateshop --help lists no exit codes"
+# Read whole first: grep -q stops reading at its match, and a program still writing would die of
+# the closed pipe.
+help_text=$("$prefix/bin/plateshop" --help)
+grep -q "^Exit codes:" <<<"$help_text" || fail "plateshop --help lists no exit codes"
 [[ -z "$(ls -A)" ]] || fail "--help wrote into the current folder: $(ls -A)"
 
 # A batch run over a folder with a blank in its name, with a sample bitmap of the kit.

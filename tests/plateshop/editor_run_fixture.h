@@ -15,6 +15,8 @@ class EditorRunTest : public testing::Test {
     for (const std::string& name : testing_support::folder_setting_names)
       environment_.set(name, std::nullopt);
     environment_.set("PLATESHOP_VIDEO", "null");
+    // Runs must not depend on whether this machine has a sound card.
+    environment_.set("PLATESHOP_AUDIO", "null");
     environment_.set("BF_DATA", KIT_DATA_DIR);
     environment_.set("MG3_DATA", KIT_DATA_DIR);
     // The default pictures that the build draws, so that the buffers can be prepared.

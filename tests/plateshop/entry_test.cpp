@@ -14,6 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "framework/network/screen_transmission.h"
+#include "framework/sound/sound_pointer.h"
+#include "plateshop/entry.h"
 #include "tests/common/run_program.h"
 #include "tests/common/test_environment.h"
 #include "tests/plateshop/editor_run_fixture.h"
@@ -88,6 +91,36 @@ TEST_F(EditorRun, WithoutADisplayTheWindowBackEndFallsBackToNone) {
   EXPECT_NE(log[0].find("): video() : no display could be opened ("), std::string::npos);
   EXPECT_NE(log[0].find("), so the editor runs without a window "), std::string::npos);
   EXPECT_TRUE(logged(log[1], "'main'(", "main_window_proc() : user pressed Escape key"));
+}
+
+// A sound card that does not exist: the sound library's own complaints do not reach the player.
+TEST_F(EditorRun, WithoutASoundDeviceTheEditorRunsSilentAndSaysWhy) {
+  environment_.set("PLATESHOP_AUDIO", std::nullopt);
+  environment_.set("SDL_AUDIODRIVER", "alsa");
+  environment_.set("AUDIODEV", "hw:99");
+  const auto run = run_with_input("move 640 400\nleft-down\nleft-up\nkey 27\n");
+  EXPECT_EQ(run.exit_code, 0) << run.error_output;
+  EXPECT_EQ(run.error_output, "");
+  const auto log = read_lines("msg.out");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].rfind("'main'(", 0), 0u) << log[0];
+  EXPECT_NE(log[0].find("): open_sound() : no sound device ("), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("), so nothing plays "), std::string::npos) << log[0];
+  EXPECT_TRUE(logged(log[1], "'main'(", "main_window_proc() : user pressed Escape key"));
+}
+
+TEST_F(EditorRun, TheSoundObjectExistsOnlyWhileADeviceIsOpen) {
+  environment_.set("PLATESHOP_AUDIO", std::nullopt);
+  environment_.set("SDL_AUDIODRIVER", "no-such-driver");
+  open_sound();
+  EXPECT_EQ(sound(), nullptr);
+  environment_.set("PLATESHOP_AUDIO", "null");
+  open_sound();
+  ASSERT_NE(sound(), nullptr);
+  EXPECT_TRUE(sound()->has_device());
+  EXPECT_NE(screen_stream_hooks().play_sound, nullptr);
+  install_sound(nullptr);
+  set_screen_stream_hooks({});
 }
 
 TEST_F(EditorRun, TheLogFollowsTheDebugFolder) {
@@ -195,11 +228,16 @@ TEST_F(EditorRun, HelpNeedsNoDataNoDisplayAndWritesNothing) {
   const auto run = run_program_within(time_limit_seconds, PLATESHOP_BINARY, {"--help"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.error_output, "");
-  for (const char* word :
-       {"-b FOLDER", "-m FOLDER", "-hy FOLDER", "-hp FOLDER", "-ignoreenv", "BF_DATA", "MG3_DATA",
-        "MG3_HISTORY", "MG3_HELP", "MG3_PICTURES", "MG3_DEBUG", "PLATESHOP_VIDEO",
-        "PLATESHOP_PIXEL_FORMAT", "PLATESHOP_INPUT", "~BG.RGN", "~bgback.tmp", "msg.out",
-        "Exit codes", "share/matchgrid-kit"})
+  for (const char* word : {"-b FOLDER",       "-m FOLDER",
+                           "-hy FOLDER",      "-hp FOLDER",
+                           "-ignoreenv",      "BF_DATA",
+                           "MG3_DATA",        "MG3_HISTORY",
+                           "MG3_HELP",        "MG3_PICTURES",
+                           "MG3_DEBUG",       "PLATESHOP_VIDEO",
+                           "PLATESHOP_AUDIO", "PLATESHOP_PIXEL_FORMAT",
+                           "PLATESHOP_INPUT", "~BG.RGN",
+                           "~bgback.tmp",     "msg.out",
+                           "Exit codes",      "share/matchgrid-kit"})
     EXPECT_NE(run.output.find(word), std::string::npos) << word;
   EXPECT_TRUE(testing_support::names_in(".").empty());
 }
