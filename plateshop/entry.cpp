@@ -17,6 +17,7 @@
 #include "framework/platform/clock.h"
 #include "framework/platform/instance_lock.h"
 #include "framework/platform/video.h"
+#include "framework/printing/screen_printing.h"
 #include "framework/screens/file_screens.h"
 #include "framework/screens/screen_host.h"
 #include "framework/screens/screen_manager.h"
@@ -107,6 +108,7 @@ void install_callbacks() {
   callbacks.quit_program = quit_from_box;
   callbacks.darken_display_once = darken_current_display_once;
   set_graphics_callbacks(callbacks);
+  install_screen_printing();
 }
 
 // A window that was taken away (its display gone) sends nothing any more.

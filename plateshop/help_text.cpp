@@ -33,14 +33,15 @@ constexpr const char* usage =
     "  MG3_PICTURES        pictures (default: pictures)\n"
     "  MG3_DEBUG           the message log (default: the current folder)\n"
     "  MG3_TACTICS         (default: data)\n"
-    "  MG3_TEMP, MG3_PREFS (default: the current folder)\n"
+    "  MG3_TEMP            printed pages kept as PDF files (default: the current folder)\n"
+    "  MG3_PREFS           (default: the current folder)\n"
     "  MG3_TRAINING, MG3_SOUNDS, MG3_QSTART (default: training, sounds, qstart)\n"
     "  A default folder that the current folder does not hold is taken from the data\n"
     "  installed with plateshop, the first of these that holds it:\n";
 
 constexpr const char* rest =
     "\n"
-    "Display, sound and language:\n"
+    "Display, sound, language and printing:\n"
     "  PLATESHOP_VIDEO         sdl (default): a window; without a display plateshop runs\n"
     "                          without one. null: no window; boxes go to standard error.\n"
     "  PLATESHOP_PIXEL_FORMAT  565 (default) or 555: the 16-bit layout of the screen\n"
@@ -52,6 +53,9 @@ constexpr const char* rest =
     "                          picks another); without a sound card plateshop runs silent.\n"
     "                          null: sounds are taken and play to nobody.\n"
     "  LC_ALL, LC_MESSAGES, LANG  the language of the editor's texts\n"
+    "  PLATESHOP_PRINTER       the CUPS queue that printed pages go to (default: the default\n"
+    "                          queue); with no queue they are kept as a PDF file in MG3_TEMP\n"
+    "                          and the message log names it\n"
     "\n"
     "Files:\n"
     "  ~MB.MBR ~BG.RGN ~HIS.HSR ~HELP.RGN  the picture buffers, in the current folder, kept\n"
