@@ -206,9 +206,10 @@ int main(int argc, char** argv) {
   }
   if (page == "join" && argc <= 3) return run_network_client(argc == 3 ? argv[2] : nullptr);
   const bool known_page = page == "" || page == "text" || page == "box" || page == "screens" ||
-                          page == "history" || page == "help" || page == "serve";
-  if (argc > 2 || !known_page) {
-    const char* first_unread = known_page ? argv[2] : argv[1];
+                          page == "history" || page == "help" || page == "serve" || page == "join";
+  const int arguments_taken = page == "join" ? 3 : 2;
+  if (argc > arguments_taken || !known_page) {
+    const char* first_unread = known_page ? argv[arguments_taken] : argv[1];
     std::fprintf(stderr, "drawshow: cannot read the arguments starting at '%s'\n%s", first_unread,
                  help);
     return 1;

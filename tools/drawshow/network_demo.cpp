@@ -30,6 +30,9 @@ constexpr int window_height = 802;
 constexpr int connect_wait_ms = 10000;
 constexpr int answer_wait_ms = 5000;
 constexpr int request_every_ms = 500;
+// The most messages one pass takes, so that a peer that sends without pause cannot hold up the
+// loop: the rest wait for the next pass.
+constexpr int messages_per_pass = 64;
 // How often the player's loop looks at the network while nothing else happens.
 constexpr int network_step_ms = 15;
 
@@ -104,7 +107,8 @@ void serve_pump() {
   if (std::exchange(server->send_again, false) && server->transport->player_count() > 0)
     send_screen_to(Transport::every_player);
   int source = 0;
-  while (server->transport->poll(server->received, &source)) {
+  for (int taken = 0;
+       taken < messages_per_pass && server->transport->poll(server->received, &source); ++taken) {
     const std::span<const uint8_t> message = server->received.message();
     if (message.empty() || !player_may_send(message[0])) continue;
     const int16_t result =
@@ -220,7 +224,7 @@ void play(Transport& transport) {
   bool shown = false;
   while (player_running) {
     int source = 0;
-    while (transport.poll(message, &source)) {
+    for (int taken = 0; taken < messages_per_pass && transport.poll(message, &source); ++taken) {
       if (receive_message(display, message, 0) == peer_gone) return;
       if (display.complete && !shown) say("shown: screen " + screen_fingerprint());
       shown = shown || display.complete;

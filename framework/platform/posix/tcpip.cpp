@@ -3,7 +3,6 @@
 // nothing for too long, so that one stalled player cannot hold the program for ever.
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
@@ -47,11 +46,6 @@ Ipv4Address address_of(const sockaddr_in& address) {
 
 void note(int line, const std::string& text) {
   report_error(source_unit, line, text.c_str(), severity_note);
-}
-
-bool make_non_blocking(int socket) {
-  const int flags = fcntl(socket, F_GETFL, 0);
-  return flags >= 0 && fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
 int new_socket(int type) {
@@ -268,7 +262,6 @@ int TCPIP::MonitorServer() {
       note(__LINE__, "TCPIP::MonitorServer() : Unable to accept socket - No spare sockets");
       continue;
     }
-    make_non_blocking(socket);
     set_option(socket, IPPROTO_TCP, TCP_NODELAY);
     connections_[size_t(index)] = socket;
     return index;

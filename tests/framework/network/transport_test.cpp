@@ -212,6 +212,22 @@ TEST_F(TransportTest, PeersThatBreakTheFramingOrVanishAreDropped) {
   EXPECT_EQ(received_[0].bytes, hello);
 }
 
+TEST_F(TransportTest, PlayerWhoTakesNothingIsDroppedRatherThanHoldingTheServerForEver) {
+  TCPIP raw;
+  Ipv4Address server_address = loopback;
+  server_address.port = settings_.port;
+  ASSERT_GE(raw.connect_to(server_address, 5000), 0);
+  ASSERT_TRUE(keep_polling([&] { poll_server(); }, [&] { return !joined_.empty(); }));
+  // The peer reads nothing: once the system's buffers are full, a send waits a while for room
+  // and then counts the connection as lost.
+  const Bytes message(49999, 1);
+  int sends = 0;
+  while (server_->send_message(message.data(), int32_t(message.size()), joined_[0]) == 1)
+    ASSERT_LT(++sends, 100000) << "the buffers never filled";
+  EXPECT_EQ(left_, joined_);
+  EXPECT_FALSE(server_->has_player(joined_[0]));
+}
+
 TEST_F(TransportTest, ClientLearnsTheServerIsGoneWhenItsConnectionCloses) {
   Transport client(settings_);
   ASSERT_EQ(join(client), 1);
