@@ -22,7 +22,8 @@ TEST(ToolHelp, ListsEverySwitchAndExitCodeOnStandardOutput) {
       {PICMAKE_PROGRAM, {"--scene", "--size", "--out", "--variant", "pitch", "Exit codes"}},
       {DRAWSHOW_PROGRAM,
        {"text", "box", "screens", "BF_DATA", "PLATESHOP_VIDEO", "PLATESHOP_PIXEL_FORMAT",
-        "PLATESHOP_INPUT", "Exit codes"}},
+        "PLATESHOP_INPUT", "serve", "join", "MG3_NET_PORT", "MG3_NET_LISTEN", "MG3_NET_BROADCAST",
+        "Exit codes"}},
       {ZIPMAKE_PROGRAM, {"--out", "--type", "--tag", "Exit codes"}},
   };
   testing_support::ScratchFolder scratch;

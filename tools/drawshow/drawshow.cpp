@@ -23,12 +23,14 @@
 #include "framework/platform/video.h"
 #include "framework/support/data_paths.h"
 #include "framework/support/process_state.h"
+#include "tools/drawshow/network_demo.h"
 #include "tools/drawshow/screens_demo.h"
 
 namespace {
 
 constexpr const char* help =
-    "usage: drawshow [text|box|screens|history|help]\n"
+    "usage: drawshow [text|box|screens|history|help|serve]\n"
+    "       drawshow join [ADDRESS]\n"
     "Opens a window with a sample of every drawing primitive and panel style; `text` shows every\n"
     "font, the text formats and the progress bar instead, `box` the message box over the\n"
     "samples. `screens` runs a screen of the screen framework by mouse and keyboard: buttons,\n"
@@ -38,6 +40,11 @@ constexpr const char* help =
     "edited: Name = ..., dragging: ..., dropped: ... on ..., scrolled: line N). Escape or\n"
     "closing the window ends it. `history` and `help` show the editor's guides in the history\n"
     "and help viewers.\n"
+    "`serve` shows a screen of the framework to every player who joins over the network and\n"
+    "writes what they choose to standard output (chosen: ...); without a window it serves until\n"
+    "its last player has left. `join` shows the screen of the server at ADDRESS (such as\n"
+    "192.168.1.20), or of the first server on the local network that answers, and sends back\n"
+    "what the player clicks.\n"
     "\n"
     "  --help   print this text\n"
     "Settings (environment variables):\n"
@@ -50,8 +57,15 @@ constexpr const char* help =
     "  PLATESHOP_PIXEL_FORMAT  565 (default) or 555\n"
     "  PLATESHOP_INPUT         with null: a file of scripted input; without it, or once it is\n"
     "                          used up, drawshow ends\n"
+    "  MG3_NET_PORT            serve, join: the port of the connections and of the requests\n"
+    "                          for servers (default 6667)\n"
+    "  MG3_NET_LISTEN          serve: the address to take players on (default: every one)\n"
+    "  MG3_NET_BROADCAST       serve, join: where requests for servers and a server's goodbye\n"
+    "                          go, as addresses separated by commas (default: the broadcast\n"
+    "                          address of every network of this machine)\n"
     "Exit codes: 0 the samples were shown; 1 the graphics could not start, the screens demo or a\n"
-    "viewer has no display to run on, or the arguments are wrong.\n";
+    "viewer has no display to run on, a network setting is wrong, the port is taken, no server\n"
+    "was found or none took the connection, or the arguments are wrong.\n";
 
 bool running = true;
 
@@ -190,15 +204,18 @@ int main(int argc, char** argv) {
     std::fputs(help, stdout);
     return 0;
   }
+  if (page == "join" && argc <= 3) return run_network_client(argc == 3 ? argv[2] : nullptr);
   const bool known_page = page == "" || page == "text" || page == "box" || page == "screens" ||
-                          page == "history" || page == "help";
-  if (argc > 2 || !known_page) {
-    const char* first_unread = known_page ? argv[2] : argv[1];
+                          page == "history" || page == "help" || page == "serve" || page == "join";
+  const int arguments_taken = page == "join" ? 3 : 2;
+  if (argc > arguments_taken || !known_page) {
+    const char* first_unread = known_page ? argv[arguments_taken] : argv[1];
     std::fprintf(stderr, "drawshow: cannot read the arguments starting at '%s'\n%s", first_unread,
                  help);
     return 1;
   }
   if (page == "screens") return run_screens_demo();
+  if (page == "serve") return run_network_server();
   if (page == "history" || page == "help") return run_viewer_demo(page == "help");
   const bool text_page = page == "text";
   set_main_window_procedure(window_procedure);

@@ -28,6 +28,12 @@ constexpr int window_height = 802;
 
 bool running = true;
 
+bool input_can_arrive() {
+  return platform::video().input_can_arrive();
+}
+// Whether the run waits for more input; a served run also waits for its players.
+bool (*input_goes_on)() = input_can_arrive;
+
 // The whole screen again after the window was uncovered or activated; the press that brought
 // the window forward does not reach the screen.
 void redraw_whole_screen() {
@@ -219,7 +225,8 @@ int handle_text(int16_t chosen);
 // with, and answer a chosen guio.
 int handle_common(int16_t chosen, int* action) {
   *action = 0;
-  if (!running || !platform::video().input_can_arrive()) return code_end_run;
+  // A choice that came in with the last input is still answered.
+  if ((!running || !input_goes_on()) && chosen == no_object) return code_end_run;
   DISPLAY& display = shown_display();
   const Activity now = activity_of(display);
   if (!(now == before)) report_activity(display, page, before, now);
@@ -287,13 +294,14 @@ int handle_progress(int16_t chosen) {
 namespace {
 
 // Runs the screen manager over the screens that `start` pushes; the exit code.
-int run_under_screen_manager(const char* title, void (*start)(), void (*pump)() = pump_waiting_messages) {
+int run_under_screen_manager(const char* title, void (*start)(),
+                             void (*pump)() = pump_waiting_messages) {
   set_main_window_procedure(window_procedure);
   if (!initialise_graphics(window_width, window_height, surface_flag_back_surface, 0, 0, title)) {
     std::fprintf(stderr, "drawshow: the graphics could not start (see msg.out)\n");
     return 1;
   }
-  if (!platform::video().input_can_arrive()) {
+  if (!input_goes_on()) {
     std::fputs(
         "drawshow: no display to show the screens on, and no scripted input; set DISPLAY "
         "to an X display\n",
@@ -317,6 +325,25 @@ int run_under_screen_manager(const char* title, void (*start)(), void (*pump)() 
 }
 
 }  // namespace
+
+int run_served_demo(void (*pump)(), bool (*goes_on)()) {
+  input_goes_on = goes_on;
+  return run_under_screen_manager(
+      "Served screen",
+      [] {
+        screen_manager().new_screen(
+            [] {
+              screen_manager().set_background_name("");
+              start_page(build_served_page(shown_display()), "Served");
+            },
+            [](int16_t chosen) {
+              int action = 0;
+              return handle_common(chosen, &action);
+            },
+            0, nullptr, nullptr);
+      },
+      pump);
+}
 
 int run_screens_demo() {
   return run_under_screen_manager("Screens demo", [] {

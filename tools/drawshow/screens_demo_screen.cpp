@@ -302,6 +302,28 @@ constexpr const char* phrases[] = {"transfer window", "squad list", "the board o
 
 }  // namespace
 
+DemoScreen build_served_page(DISPLAY& display) {
+  draw_backdrop();
+  Builder b(display, make_palette());
+  DemoScreen screen;
+  screen.header =
+      b.label(left_edge, 8, menu_space_right, 50, "Served screen", title_font, b.colours().heading);
+  b.label(right_column, 8, right_edge, 30, "drawshow serve: this screen is shown to every player",
+          body_font, colour_light_grey, text_right);
+  add_menu_bar(b);
+  add_actions(b);
+  add_player_list(b, screen);
+  add_lines(b, 440,
+            {"Every player who joins sees this screen; what a player chooses reaches the server,",
+             "which writes it to its standard output and sends the screen again."});
+  add_status_line(b, screen);
+  return screen;
+}
+
+void draw_demo_backdrop() {
+  draw_backdrop();
+}
+
 DemoScreen build_objects_page(DISPLAY& display, DemoEditBuffers& buffers) {
   draw_backdrop();
   Builder b(display, make_palette());

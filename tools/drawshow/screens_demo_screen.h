@@ -51,6 +51,13 @@ DemoScreen build_text_page(DISPLAY& display);
 // A modal screen with a progress bar to run and a button that closes it.
 DemoScreen build_progress_page(DISPLAY& display);
 
+// The page that `drawshow serve` sends to its players: menus, buttons, a scrolling list and a
+// status line, and nothing that moves by itself, so that every player's copy looks the same.
+DemoScreen build_served_page(DISPLAY& display);
+
+// The backdrop that every page is drawn over.
+void draw_demo_backdrop();
+
 // The phrases of the text page, by the extra value their guios carry.
 const char* demo_phrase_text(int extra);
 
