@@ -40,10 +40,15 @@ bool Transport::start_server(const ServerDescription& description) {
     close();
     return false;
   }
+  use_broadcast_addresses();
+  return true;
+}
+
+// The settings' broadcast addresses, or those of every network of this machine.
+void Transport::use_broadcast_addresses() {
   sockets_.set_broadcast_addresses(settings_.broadcast_addresses.empty()
                                        ? TCPIP::interface_broadcast_addresses(settings_.port)
                                        : settings_.broadcast_addresses);
-  return true;
 }
 
 bool Transport::start_client() {
@@ -57,9 +62,7 @@ bool Transport::start_client() {
     close();
     return false;
   }
-  sockets_.set_broadcast_addresses(settings_.broadcast_addresses.empty()
-                                       ? TCPIP::interface_broadcast_addresses(settings_.port)
-                                       : settings_.broadcast_addresses);
+  use_broadcast_addresses();
   return true;
 }
 

@@ -75,6 +75,7 @@ class Transport : public ScreenTransport {
   uint16_t listening_port() const;
 
  private:
+  void use_broadcast_addresses();
   struct PlayerSlot {
     int connection = -1;
     std::unique_ptr<FrameReader> reader;
