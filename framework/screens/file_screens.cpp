@@ -7,7 +7,9 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "base/ascii_case.h"
 #include "framework/graphics/colours.h"
 #include "framework/language/language.h"
 #include "framework/platform/messages.h"
@@ -92,14 +94,9 @@ void tell(const char* title, const std::string& text, int32_t question = no_ques
                       file_state.request.header_colour, 0);
 }
 
-bool ends_with_ignoring_case(const std::string& text, const std::string& end) {
-  if (end.size() > text.size()) return false;
-  for (size_t i = 0; i < end.size(); ++i) {
-    const auto a = static_cast<unsigned char>(text[text.size() - end.size() + i]);
-    const auto b = static_cast<unsigned char>(end[i]);
-    if (std::tolower(a) != std::tolower(b)) return false;
-  }
-  return true;
+bool ends_with_ignoring_case(std::string_view text, std::string_view end) {
+  return end.size() <= text.size() &&
+         equal_ignoring_case(text.substr(text.size() - end.size()), end);
 }
 
 // The directory, the name and the extension, the extension only when the name lacks it.
