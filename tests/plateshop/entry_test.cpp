@@ -132,8 +132,9 @@ TEST_F(EditorRun, TheLogFollowsTheDebugFolder) {
 }
 
 TEST_F(EditorRun, ASecondCopyIsRefused) {
-  // The first copy holds the lock while it waits for its input script, which the test writes
-  // only once the second copy has been refused.
+  // The first copy takes the lock before it opens its input script, a FIFO that the test writes
+  // only once the second copy has been refused. A writer can open a FIFO without waiting only
+  // when a reader has it open, so that open tells that the first copy holds the lock.
   ASSERT_EQ(mkfifo("input.fifo", 0600), 0);
   std::vector<std::string> env_text = {"PLATESHOP_INPUT=input.fifo"};
   for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
@@ -145,22 +146,16 @@ TEST_F(EditorRun, ASecondCopyIsRefused) {
   pid_t first = 0;
   ASSERT_EQ(posix_spawn(&first, PLATESHOP_BINARY, nullptr, nullptr, argv, envp.data()), 0);
 
-  // Until the first copy holds the lock, a second one may still start; wait for the refusal.
-  testing_support::ProgramRun second;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    second =
-        run_program_within(time_limit_seconds, PLATESHOP_BINARY, {}, {"PLATESHOP_INPUT=input.txt"});
-    if (second.exit_code == 1) break;
-  }
-  // The first copy is the reader at the other end; without it the script goes nowhere.
   int fifo = -1;
-  for (int attempt = 0; attempt < 100 && fifo < 0; ++attempt) {
+  for (int attempt = 0; attempt < 20 * time_limit_seconds && fifo < 0; ++attempt) {
     fifo = open("input.fifo", O_WRONLY | O_NONBLOCK);
     if (fifo < 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (fifo < 0) kill(first, SIGKILL);
   ASSERT_GE(fifo, 0);
+
+  const auto second =
+      run_program_within(time_limit_seconds, PLATESHOP_BINARY, {}, {"PLATESHOP_INPUT=input.txt"});
   EXPECT_EQ(write(fifo, "key 27\n", 7), 7);
   close(fifo);
   int status = 0;
