@@ -74,16 +74,14 @@ void sweep_once(const fs::path& folder) {
   remove_stale_temporaries(folder);
 }
 
-// Pushes the folder's entries (the rename) to the disk. Some file systems refuse to; the file
-// itself is safe by then, so that is not a failure.
+}  // namespace
+
 void sync_folder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
-
-}  // namespace
 
 void set_temporary_owner(std::string_view program) {
   std::string name;
@@ -176,12 +174,12 @@ bool AtomicFile::finish() {
   return true;
 }
 
-bool AtomicFile::install() {
+bool AtomicFile::install(FolderSync folder_sync) {
   if (!ok() || !finished_ || installed_) return false;
   if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(Step::install, errno);
   installed_ = true;
   temporary_.clear();
-  sync_folder(target_.parent_path());
+  if (folder_sync == FolderSync::now) sync_folder(target_.parent_path());
   return true;
 }
 

@@ -52,8 +52,13 @@ class AtomicFile {
   bool flush();
   // Writes what is buffered, pushes it to the disk and closes the temporary file.
   bool finish();
+  // When a rename is pushed to the disk: at once, or by the caller, who replaces several files
+  // together, renames them back to back and then calls sync_folder once. A folder sync takes
+  // milliseconds; between renames, it would leave a run cut short there far more often with
+  // some of the files new and the others old.
+  enum class FolderSync { now, later };
   // Renames the finished temporary over the target; the old file stays whole until then.
-  bool install();
+  bool install(FolderSync folder_sync = FolderSync::now);
   // finish() and install().
   bool commit() { return finish() && install(); }
 
@@ -78,6 +83,10 @@ class AtomicFile {
   Step failed_step_ = Step::none;
   int error_number_ = 0;
 };
+
+// Pushes the entries of `folder` (the renames into it) to the disk. Some file systems refuse to;
+// the files themselves are safe by then, so that is not a failure.
+void sync_folder(const std::filesystem::path& folder);
 
 // Writes `bytes` as the whole of `target` through an AtomicFile. On failure, `failure` (when
 // given) receives its phrase.

@@ -335,17 +335,25 @@ bool finish_all(SaveJob& job, AtomicFile& index) {
   return ok;
 }
 
-// Renames the finished files over the old ones, the index last; `folder` names the database in
-// reports.
+// Pushes the renames into the folders of the database's files to the disk.
+void sync_folders(const SaveJob& job, const AtomicFile& index) {
+  std::set<std::filesystem::path> folders{index.target().parent_path()};
+  for (const auto& file : job.files) folders.insert(file->target().parent_path());
+  for (const auto& folder : folders) sync_folder(folder);
+}
+
+// Renames the finished files over the old ones, the index last, back to back, and then pushes
+// the renames to the disk; `folder` names the database in reports.
 bool install_all(SaveJob& job, AtomicFile& index, const char* folder) {
   int installed = 0;
   const int total = static_cast<int>(job.files.size()) + 1;
   for (int i = 0; i < total; ++i) {
     AtomicFile& file = i + 1 < total ? *job.files[static_cast<size_t>(i)] : index;
-    if (file.install()) {
+    if (file.install(AtomicFile::FolderSync::later)) {
       ++installed;
       continue;
     }
+    sync_folders(job, index);
     emit_error("Cannot replace %s\n", file.target().string().c_str());
     if (installed == 0) {
       emit_error("Database in %s not saved; its files are unchanged\n", folder);
@@ -355,6 +363,7 @@ bool install_all(SaveJob& job, AtomicFile& index, const char* folder) {
     }
     return false;
   }
+  sync_folders(job, index);
   return true;
 }
 

@@ -1,10 +1,18 @@
 #include "dbtools/leaguediff/leaguediff.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <vector>
+
+#include "base/atomic_file.h"
+#include "base/file_bytes.h"
 
 #include "dbtools/common/console.h"
 #include "dbtools/common/file_dialog.h"
@@ -48,15 +56,59 @@ std::optional<std::string_view> new_league_name(const Database* adjusted,
   return league_name_by_id(adjusted, league_id);
 }
 
-bool append_record(const std::string& path, std::string_view club, std::string_view league) {
-  FILE* file = std::fopen(path.c_str(), "a");
-  if (!file) {
-    emit_error("Cannot open league file %s\n", path.c_str());
-    return false;
+// The records one run appends to one league file.
+struct PendingRecords {
+  std::string path;
+  std::string text;
+  int clubs = 0;
+};
+
+// What the league file holds now: nothing when it does not exist yet; none, after saying why,
+// when it cannot be read.
+std::optional<std::vector<uint8_t>> current_bytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  int error = 0;
+  if (read_file_bytes(path, &bytes, &error)) return bytes;
+  if (error == ENOENT) return std::vector<uint8_t>{};
+  emit_error("Cannot read league file %s (%s)\n", path.c_str(), std::strerror(error));
+  return std::nullopt;
+}
+
+// The old bytes and the run's records, written whole to a temporary beside the league file and
+// pushed to the disk; none, after saying why, when that failed. Appending in place could leave
+// a file with half of a run's records, or half a line, when the run is cut short.
+std::unique_ptr<AtomicFile> prepare_league_file(const PendingRecords& records) {
+  const auto old_bytes = current_bytes(records.path);
+  if (!old_bytes) return nullptr;
+  auto file = std::make_unique<AtomicFile>(records.path);
+  file->write(*old_bytes);
+  file->write(records.text.data(), records.text.size());
+  if (file->finish()) return file;
+  emit_error("Cannot write league file %s: %s\n", records.path.c_str(), file->failure().c_str());
+  return nullptr;
+}
+
+// Replaces each league file by its old bytes and its new records. All are written before any
+// is renamed into place, and the renames follow one another before they are pushed to the disk,
+// so that the files of a run cut short differ as little as they can.
+void write_league_files(const std::map<std::string, PendingRecords>& pending,
+                        LeagueChanges& changes) {
+  std::map<std::string, std::unique_ptr<AtomicFile>> prepared;
+  for (const auto& [file, records] : pending) prepared[file] = prepare_league_file(records);
+  std::set<std::filesystem::path> folders;
+  for (const auto& [file, records] : pending) {
+    AtomicFile* written = prepared[file].get();
+    if (written && written->install(AtomicFile::FolderSync::later)) {
+      changes.clubs_per_file[file] += records.clubs;
+      folders.insert(written->target().parent_path());
+      continue;
+    }
+    if (written)
+      emit_error("Cannot replace league file %s: %s\n", records.path.c_str(),
+                 written->failure().c_str());
+    changes.failures += records.clubs;
   }
-  std::fprintf(file, "%.*s\n%.*s\n", int(club.size()), club.data(), int(league.size()),
-               league.data());
-  return std::fclose(file) == 0;
+  for (const auto& folder : folders) sync_folder(folder);
 }
 
 // The path of a chosen database: the argument when given, else what the prompt answers.
@@ -106,6 +158,7 @@ int LeagueChanges::clubs() const {
 LeagueChanges extract_league_changes(const Database* adjusted, const Database* unadjusted,
                                      const std::string& folder) {
   LeagueChanges changes;
+  std::map<std::string, PendingRecords> pending;  // league file name -> its new records
   for (int32_t slot = 0; slot < unadjusted->club_split; ++slot) {
     const uint8_t* club_record = record_at(unadjusted->clubs, slot);
     if (!club_record) continue;
@@ -124,13 +177,12 @@ LeagueChanges extract_league_changes(const Database* adjusted, const Database* u
     const std::string_view nation =
         nation_name_by_id(unadjusted, get_field(club_record, club::nation_id));
     const std::string file = league_file_name(nation);
-    const std::string path = (folder.empty() ? "" : folder + "/") + file;
-    if (append_record(path, name, *league)) {
-      ++changes.clubs_per_file[file];
-    } else {
-      ++changes.failures;
-    }
+    PendingRecords& records = pending[file];
+    records.path = (folder.empty() ? "" : folder + "/") + file;
+    records.text.append(name).append("\n").append(*league).append("\n");
+    ++records.clubs;
   }
+  write_league_files(pending, changes);
   return changes;
 }
 
@@ -166,6 +218,7 @@ LeagueDiffCommand parse_leaguediff_arguments(int count, const char* const* argum
 }
 
 int leaguediff_main(int argc, char** argv) {
+  set_temporary_owner("leaguediff");
   const LeagueDiffCommand command = parse_leaguediff_arguments(argc - 1, argv + 1);
   const int answered = answer_command_line("leaguediff", command.help, command.error.c_str(),
                                            "leaguediff [ADJUSTED [UNADJUSTED]]", leaguediff_usage);

@@ -73,6 +73,26 @@ TEST_F(LeagueDiffTest, WritesEachMovedClubToItsNationsFileAndAppendsOnEachRun) {
   }
 }
 
+TEST_F(LeagueDiffTest, AFileThatCannotBeReplacedFailsTheRunAndTheOthersAreWrittenWhole) {
+  const auto expected = expected_files();
+  ASSERT_GE(expected.size(), 2u);
+  const std::string blocked = expected.begin()->first;
+  std::filesystem::create_directory(std::filesystem::path("out") / blocked);
+  const auto result = testing_support::run_program(
+      LEAGUEDIFF_BINARY, {"../moved/index.dat", "../plain"}, {"NO_COLOR=1"}, "out");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.error_output.find("ERROR : Cannot read league file " + blocked),
+            std::string::npos)
+      << result.error_output;
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path("out") / blocked));
+  // Every other file holds all of its records, and no temporary is left beside them.
+  EXPECT_EQ(testing_support::names_in("out").size(), expected.size());
+  for (const auto& [name, text] : expected) {
+    if (name == blocked) continue;
+    EXPECT_EQ(read_file(std::filesystem::path("out") / name), text) << name;
+  }
+}
+
 TEST_F(LeagueDiffTest, ARunEndsWithEachLeagueFileAndItsNumberOfClubs) {
   const auto result = testing_support::run_program(
       LEAGUEDIFF_BINARY, {"../moved/index.dat", "../plain"}, {"NO_COLOR=1"}, "out");
