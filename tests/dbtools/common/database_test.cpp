@@ -309,6 +309,30 @@ TEST_F(DatabaseFiles, TableNamesLeadingOutsideTheFolderAreRefused) {
   }
 }
 
+TEST_F(DatabaseFiles, TableNameThatIsAFolderIsRefusedAndTheSaveIsWhole) {
+  // No file can be renamed over a folder: a save that tried would fail only after the tables
+  // written before it had replaced theirs, leaving half a database.
+  make();
+  Bytes index = read_file(folder / "index.dat");
+  index += index_bytes({make_index_entry("Extra", kind_table21, 3, 0, 0)}).substr(8);
+  write_file(folder / "index.dat", index);
+  fs::create_directory(folder / "extra");
+  write_file(folder / "extra" / "kept.txt", "kept");
+  Console console;
+  Database* db = open_database(folder, &console);
+  EXPECT_EQ(console.err, "ERROR : Table file \"Extra\" is a folder; entry skipped\n");
+  const int32_t history_count = last_entry_of(db, kind_history)->count;
+  darray_push(db->history_records, new_history_record());
+
+  EXPECT_TRUE(save_database(db));
+  database_close(db);
+  db = open_database(folder);
+  EXPECT_EQ(last_entry_of(db, kind_history)->count, history_count + 1);
+  EXPECT_EQ(last_entry_of(db, kind_table21)->count, 3);
+  EXPECT_EQ(read_file(folder / "extra" / "kept.txt"), "kept");
+  database_close(db);
+}
+
 TEST_F(DatabaseFiles, TableNamesMatchFilesWithoutRegardToCase) {
   write_database({make_index_entry("Sub\\PERSONS.DAT", kind_persons, 2, 0, 0)});
   fs::create_directory(folder / "sub");
