@@ -139,10 +139,12 @@ int32_t read_records(FILE* file, const TableKind& kind, DArray* table, int32_t c
   return e;
 }
 
-// The split of a two-part table after its first part was loaded: the entry's count, but never
-// more than the records the table really holds.
+// The split of a two-part table after an entry of its first part was loaded: every record the
+// table holds by then. The first part may come in several entries; a split from the last one's
+// count alone would leave the records of the earlier ones beyond it, where no entry writes them
+// unless the second part has one.
 void set_split(Database* db, const IndexEntry& entry, const DArray* table) {
-  const int32_t split = std::clamp(entry.count, 0, table->count);
+  const int32_t split = table->count;
   if (entry.kind == kind_clubs) db->club_split = split;
   if (entry.kind == kind_leagues) db->league_split = split;
   if (entry.kind == kind_table19) db->table19_split = split;

@@ -230,6 +230,20 @@ TEST_F(DatabaseFiles, SecondEntryOfAKindAddsToTheFirst) {
   database_close(db);
 }
 
+TEST_F(DatabaseFiles, FirstPartInTwoEntriesKeepsEveryRecordWhenSaved) {
+  write_database({make_index_entry("clubs.dat", kind_clubs, 2, 0, 0),
+                  make_index_entry("clubs.dat", kind_clubs, 3, 2 * club::size, 0)},
+                 {{"clubs.dat", records_with_ids(club::size, {0, 1, 2, 3, 4})}});
+  Database* db = open_database(folder);
+  EXPECT_EQ(db->club_split, 5);
+  EXPECT_TRUE(save_database(db));
+  database_close(db);
+  db = open_database(folder);
+  expect_records_in_slots(db->clubs, {0, 1, 2, 3, 4}, "saved and read again");
+  EXPECT_EQ(db->club_split, 5);
+  database_close(db);
+}
+
 // ---- Missing and short table files ----
 
 TEST_F(DatabaseFiles, MissingOrShortTableFilesKeepWhatCouldBeRead) {
