@@ -1,10 +1,10 @@
 #include "plateshop/buffer_backups.h"
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "base/source_place.h"
 #include "framework/support/file_utils.h"
 #include "framework/support/message_log.h"
 #include "framework/support/whole_file.h"
@@ -27,8 +27,8 @@ bool same_bytes(const char* first, const char* second) {
          first_bytes == second_bytes;
 }
 
-void note(const std::string& text, std::source_location where = std::source_location::current()) {
-  report_error(unit, static_cast<int>(where.line()), text.c_str(), severity_note);
+void note(const std::string& text, SourcePlace where = SourcePlace::current()) {
+  report_error(unit, where.line, text.c_str(), severity_note);
 }
 
 // Puts the buffer back from its backup and removes the backup. False when the copy failed.

@@ -51,8 +51,8 @@ std::string quoted(const std::string& path) {
   return "\"" + path + "\"";
 }
 
-int refuse_with_detail(const char* text, const std::string& detail, std::source_location where) {
-  report_box_detail("plateshop", static_cast<int>(where.line()), detail.c_str(), severity_error);
+int refuse_with_detail(const char* text, const std::string& detail, SourcePlace where) {
+  report_box_detail("plateshop", where.line, detail.c_str(), severity_error);
   message_box("Error", text);
   return 0;
 }

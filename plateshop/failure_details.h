@@ -4,8 +4,9 @@
 // with the box itself.
 
 #include <optional>
-#include <source_location>
 #include <string>
+
+#include "base/source_place.h"
 
 // Why the file `path` cannot be opened for reading: it does not exist, it is a folder, or the
 // system's reason. Nothing when it can be.
@@ -24,4 +25,4 @@ std::string quoted(const std::string& path);
 // Logs `detail` as the explanation of the box, then shows the box titled "Error" with `text`.
 // Returns 0, the failure result of the callers.
 int refuse_with_detail(const char* text, const std::string& detail,
-                       std::source_location where = std::source_location::current());
+                       SourcePlace where = SourcePlace::current());

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <source_location>
 
+#include "base/source_place.h"
 #include "framework/graphics/bitmap_file.h"
 #include "framework/graphics/graph.h"
 #include "framework/graphics/graph_report.h"
@@ -45,7 +45,7 @@ const char* fault_text(BitmapFault fault) {
 }
 
 // Reports the fault and gives the failure result.
-BITMAP* refuse(BitmapFault fault, std::source_location where = std::source_location::current()) {
+BITMAP* refuse(BitmapFault fault, SourcePlace where = SourcePlace::current()) {
   graph_report(fault_text(fault), where);
   return nullptr;
 }

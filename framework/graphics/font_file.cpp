@@ -4,6 +4,16 @@
 
 namespace {
 
+bool within_largest_size(int32_t size) {
+  return size >= -font_largest_size && size <= font_largest_size;
+}
+
+// Sizes no real font has; negative widths and row sizes are left to measures_fit.
+bool sizes_in_range(const FontGlyph& glyph) {
+  return glyph.width <= font_largest_size && glyph.row_bytes <= font_largest_size &&
+         within_largest_size(glyph.left_adjustment) && within_largest_size(glyph.right_adjustment);
+}
+
 // A glyph's rows must hold its width, and nothing may be negative: drawing trusts both.
 bool measures_fit(int32_t font_height, const FontGlyph& glyph) {
   if (glyph.width < 0 || glyph.row_bytes < 0) return false;
@@ -20,6 +30,7 @@ FontFault read_glyph(ByteReader& reader, int32_t font_height, FontGlyph* glyph) 
   if (!reader.ok()) return FontFault::short_left_adjustment;
   glyph->right_adjustment = reader.i32();
   if (!reader.ok()) return FontFault::short_right_adjustment;
+  if (!sizes_in_range(*glyph)) return FontFault::size_out_of_range;
   if (!measures_fit(font_height, *glyph)) return FontFault::bad_measures;
   if (glyph->row_bytes == 0) return FontFault::none;
 
@@ -38,6 +49,7 @@ FontFault read_font_file(std::span<const uint8_t> bytes, FontFile* font) {
   *font = FontFile{};
   font->height = reader.i32();
   if (!reader.ok()) return FontFault::short_height;
+  if (font->height < 0 || font->height > font_largest_size) return FontFault::height_out_of_range;
   for (int code = font_first_code; code < font_code_count; ++code) {
     const FontFault fault = read_glyph(reader, font->height, &font->glyphs[code]);
     if (fault != FontFault::none) return fault;

@@ -12,6 +12,12 @@
 constexpr int font_first_code = 32;
 constexpr int font_code_count = 256;
 
+// No surface a display takes is wider or taller than this, so no glyph that can be drawn is
+// either. The reader refuses a font height, glyph width, row size or spacing adjustment beyond
+// it: no real font has one, and the bound keeps the sums of measuring and drawing far from
+// overflow.
+constexpr int32_t font_largest_size = 16384;
+
 struct FontGlyph {
   int32_t width = 0;             // box width and advance, in pixels
   int32_t row_bytes = 0;         // bytes per glyph row; 0 for a character without a glyph
@@ -35,11 +41,13 @@ struct FontFile {
 enum class FontFault {
   none,
   short_height,
+  height_out_of_range,  // negative, or taller than font_largest_size
   short_width,
   short_row_bytes,
   short_left_adjustment,
   short_right_adjustment,
-  bad_measures,  // a glyph whose rows cannot hold its width, or negative sizes
+  size_out_of_range,  // a width, row size or adjustment beyond font_largest_size
+  bad_measures,       // a glyph whose rows cannot hold its width, or negative sizes
   short_data,
 };
 

@@ -1,7 +1,6 @@
 #include "framework/graphics/fonts.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -33,12 +32,14 @@ const char* fault_text(FontFault fault) {
   switch (fault) {
     case FontFault::none: return "";
     case FontFault::short_height: return "load_font() : unable to read font height";
+    case FontFault::height_out_of_range: return "load_font() : font height out of range";
     case FontFault::short_width: return "load_font() : unable to read character width";
     case FontFault::short_row_bytes: return "load_font() : unable to read character height";
     case FontFault::short_left_adjustment:
       return "load_font() : unable to read character left adjustment";
     case FontFault::short_right_adjustment:
       return "load_font() : unable to read character right adjustment";
+    case FontFault::size_out_of_range: return "load_font() : character size out of range";
     case FontFault::bad_measures: return "load_font() : character size does not fit its data";
     case FontFault::short_data: return "load_font() : unable to read character data";
   }
@@ -54,7 +55,7 @@ void substitute_condensed_glyphs(FontFile& font) {
 int gap_between(const FontFile& font, uint8_t previous, uint8_t code) {
   const int64_t gap = int64_t{3} * font.glyphs[' '].width / 4 - font.glyphs[code].left_adjustment -
                       font.glyphs[previous].right_adjustment;
-  return static_cast<int>(std::clamp<int64_t>(gap, 0, INT_MAX));
+  return static_cast<int>(std::clamp<int64_t>(gap, 0, longest_text_width));
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ int get_text_width(int16_t font, const char* text) {
     width += slot->glyphs[code].width;
     if (text[i + 1] != '\0') width += gap_between(*slot, code, font_code(text[i + 1]));
   }
-  return static_cast<int>(std::min<int64_t>(width, INT_MAX));
+  return static_cast<int>(std::min<int64_t>(width, longest_text_width));
 }
 
 int get_font_height(int16_t font) {

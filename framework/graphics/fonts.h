@@ -3,11 +3,13 @@
 // from their files at start-up, 0 is an empty font that draws nothing and measures 0, and -1 (or
 // any other number) is no font at all.
 
+#include <climits>
 #include <cstdint>
 
 #include "framework/graphics/font_file.h"
 
 constexpr int font_slot_count = 8;
+constexpr int longest_text_width = INT_MAX / 2;
 
 // Loads the four scalable fonts and the seven bitmap fonts from the BF_DATA folder. 1 or 0.
 int initialise_fonts(int font_mode);
@@ -21,7 +23,9 @@ void free_fonts();
 // The gap in pixels between the character before `index` and the one at it; 0 at the end.
 int get_character_space(int16_t font, const char* text, int index);
 
-// The width in pixels of a one-line text: each character's width and the gap after it.
+// The width in pixels of a one-line text: each character's width and the gap after it. It
+// stops growing at longest_text_width, far beyond any screen, so that a caller can still add its
+// margins to it.
 int get_text_width(int16_t font, const char* text);
 
 // The line height of the font.

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <source_location>
 
 #include "base/atomic_file.h"
+#include "base/source_place.h"
 #include "framework/graphics/graph.h"
 #include "framework/graphics/graph_report.h"
 #include "framework/graphics/region_file.h"
@@ -88,7 +88,7 @@ bool write_pixels(AtomicFile& out, const REGION& region) {
 }
 
 // Reports why save_region wrote nothing and gives its failure result.
-int refuse_save(const char* text, std::source_location where = std::source_location::current()) {
+int refuse_save(const char* text, SourcePlace where = SourcePlace::current()) {
   graph_report(text, where);
   return 0;
 }

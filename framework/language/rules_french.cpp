@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/windows_1252_literal.h"
 #include "framework/language/agreement.h"
 
 namespace {
@@ -77,19 +78,29 @@ constexpr CodeKey code_keys[] = {
     {"le", {"", "la ", "le ", "les ", "l'", "l'"}, Code::first, nullptr},
     {"La", {"", "La ", "Le ", "Les ", "L'", "L'"}, Code::first, nullptr},
     {"de la", {"de ", "de la ", "du ", "des ", "de l'", "de l'"}, Code::first, "d'"},
-    {"à la", {"à ", "à la ", "au ", "aux ", "à l'", "à l'"}, Code::first, nullptr},
-    {"au", {"à ", "à la ", "au ", "aux ", "à l'", "à l'"}, Code::first, nullptr},
+    {"à la"_cp1252,
+     {"à "_cp1252, "à la "_cp1252, "au ", "aux ", "à l'"_cp1252, "à l'"_cp1252},
+     Code::first,
+     nullptr},
+    {"au",
+     {"à "_cp1252, "à la "_cp1252, "au ", "aux ", "à l'"_cp1252, "à l'"_cp1252},
+     Code::first,
+     nullptr},
     {"de nation", {"de ", "de ", "du ", "des ", "d'", "d'"}, Code::first, nullptr},
     {"denation", {"de ", "de ", "du ", "des ", "d'", "d'"}, Code::first, nullptr},
     {"en", {"en ", "en ", "au ", "aux ", "en ", "en "}, Code::first, nullptr},
-    {"en Nation", {"à ", "en ", "au ", "aux ", "en ", "en "}, Code::first, nullptr},
-    {"en nation", {"à ", "en ", "au ", "aux ", "en ", "en "}, Code::first, nullptr},
+    {"en Nation", {"à "_cp1252, "en ", "au ", "aux ", "en ", "en "}, Code::first, nullptr},
+    {"en nation", {"à "_cp1252, "en ", "au ", "aux ", "en ", "en "}, Code::first, nullptr},
     {"FIXla", {"en ", "la ", "le ", "les ", "l'", "l'"}, Code::first, nullptr},
-    {"FIXen", {"en ", "en ", "au ", "dans les ", "à l'", "à l'"}, Code::first, nullptr},
-    {"équipe de",
-     {"équipe de ", "équipe de ", "équipe du ", "équipe des ", "équipe d'", "équipe d'"},
+    {"FIXen",
+     {"en ", "en ", "au ", "dans les ", "à l'"_cp1252, "à l'"_cp1252},
+     Code::first,
+     nullptr},
+    {"équipe de"_cp1252,
+     {"équipe de "_cp1252, "équipe de "_cp1252, "équipe du "_cp1252, "équipe des "_cp1252,
+      "équipe d'"_cp1252, "équipe d'"_cp1252},
      Code::second,
-     "équipe d'"},
+     "équipe d'"_cp1252},
     {"Equipe de",
      {"Equipe de ", "Equipe de ", "Equipe du ", "Equipe des ", "Equipe d'", "Equipe d'"},
      Code::second,
@@ -141,7 +152,7 @@ void at_stadium(Agreement& call) {
       return;
     }
   }
-  call.pre_text = "à ";
+  call.pre_text = "à "_cp1252;
 }
 
 struct WordKey {
@@ -152,7 +163,7 @@ struct WordKey {
 constexpr WordKey word_keys[] = {
     {"match de", match_of},
     {"STAD", at_stadium},
-    {"à Stadium", at_stadium},
+    {"à Stadium"_cp1252, at_stadium},
 };
 
 bool word_key(Agreement& call) {
@@ -179,15 +190,15 @@ struct GenderedVerb {
 };
 
 constexpr GenderedVerb gendered_verbs[] = {
-    {"est qualifié",
-     {" s'est qualifié", " s'est qualifiée", " s'est qualifié", " se sont qualifiés",
-      " s'est qualifiée", " s'est qualifié"}},
+    {"est qualifié"_cp1252,
+     {" s'est qualifié"_cp1252, " s'est qualifiée"_cp1252, " s'est qualifié"_cp1252,
+      " se sont qualifiés"_cp1252, " s'est qualifiée"_cp1252, " s'est qualifié"_cp1252}},
     {"y est parvenu",
      {" y est parvenu", " y est parvenue", " y est parvenu", " y sont parvenus", " y est parvenu",
       " y est parvenu"}},
-    {"est relégué",
-     {" est relégué", " est reléguée", " est relégué", " sont relégués", " est reléguée",
-      " est relégué"}},
+    {"est relégué"_cp1252,
+     {" est relégué"_cp1252, " est reléguée"_cp1252, " est relégué"_cp1252, " sont relégués"_cp1252,
+      " est reléguée"_cp1252, " est relégué"_cp1252}},
 };
 
 // Verbs that agree in number only: the key itself after a blank, or the plural for code 3.
@@ -197,7 +208,7 @@ struct Verb {
 };
 
 constexpr Verb verbs[] = {
-    {"a gagné", " ont gagné"},
+    {"a gagné"_cp1252, " ont gagné"_cp1252},
     {"a", " ont"},
     {"veut", " veulent"},
     {"revient", " reviennent"},
@@ -206,19 +217,19 @@ constexpr Verb verbs[] = {
     {"avait", " avaient"},
     {"a perdu", " ont perdu"},
     {"l'emportera", " l'emporteront"},
-    {"a décidé", " ont décidé"},
-    {"décide", " décident"},
+    {"a décidé"_cp1252, " ont décidé"_cp1252},
+    {"décide"_cp1252, " décident"_cp1252},
     {"annonce", " annoncent"},
     {"donne", " donnent"},
     {"souhaiterait", " souhaiteraient"},
-    {"a proposé", " ont proposé"},
-    {"a invité", " ont invité"},
-    {"bénéficie", " bénéficient"},
+    {"a proposé"_cp1252, " ont proposé"_cp1252},
+    {"a invité"_cp1252, " ont invité"_cp1252},
+    {"bénéficie"_cp1252, " bénéficient"_cp1252},
     {"jouera", " joueront"},
     {"remporte", " remportent"},
     {"peut", " peuvent"},
     {"termine", " terminent"},
-    {"évite", " évitent"},
+    {"évite"_cp1252, " évitent"_cp1252},
     {"n'a", " n'ont"},
     {"est indisponible", " sont indisponibles"},
     {"essaie", " essaient"},
@@ -257,8 +268,8 @@ struct Contraction {
 constexpr Contraction contractions[] = {
     {"de le ", "du "},
     {"de Le ", "du "},
-    {"à le ", "au "},
-    {"à Le ", "au "},
+    {"à le "_cp1252, "au "},
+    {"à Le "_cp1252, "au "},
 };
 
 // Letters and digits of Windows-1252, including the accented letters.
@@ -267,7 +278,7 @@ bool is_word_character(char c) {
   if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9'))
     return true;
   if (byte >= 0xC0) return byte != 0xD7 && byte != 0xF7;  // all but × and ÷
-  return std::string_view("ŠŒŽšœžŸ").find(c) != std::string_view::npos;
+  return std::string_view("ŠŒŽšœžŸ"_cp1252).find(c) != std::string_view::npos;
 }
 
 // The first place where `what` stands as words of its own: "Stade Le Havre" holds "de Le "

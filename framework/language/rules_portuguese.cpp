@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "base/windows_1252_literal.h"
 #include "framework/language/agreement.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr KeyTexts articles[] = {
     {"di", {"do ", "da ", "dos ", "das ", "de "}},
     {"Do", {"Do ", "Da ", "Dos ", "Das ", "De "}},
     {"DO", {"DO ", "DA ", "DOS ", "DAS ", "DE "}},
-    {"ao", {"ao ", "à ", "aos ", "às ", "a "}},
+    {"ao", {"ao ", "à "_cp1252, "aos ", "às "_cp1252, "a "}},
     {"pelo", {"pelo ", "pela ", "pelos ", "pelas ", "por "}},
     {"um", {"um ", "uma ", "umos ", "umas ", ""}},
     {"Um", {"Um ", "Uma ", "Umos ", "Umas ", ""}},
@@ -52,9 +53,9 @@ constexpr KeyTexts participles[] = {
       " foi despromovido"}},
     {"foi premiado",
      {" foi premiado", " foi premiada", " foram premiados", " foram premiadas", " foi premiado"}},
-    {"está qualificado",
-     {" está qualificado", " está qualificada", " estão qualificados", " estão qualificadas",
-      " está qualificado"}},
+    {"está qualificado"_cp1252,
+     {" está qualificado"_cp1252, " está qualificada"_cp1252, " estão qualificados"_cp1252,
+      " estão qualificadas"_cp1252, " está qualificado"_cp1252}},
 };
 
 constexpr const char* unknown_pre_key =

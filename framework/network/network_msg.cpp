@@ -14,11 +14,11 @@ constexpr uint32_t count_width = 2;
 constexpr size_t longest_block = std::numeric_limits<uint16_t>::max();
 
 // A failure the user hears of: logged, shown titled "Error", the held button forgotten.
-void network_report(const char* text, std::source_location where) {
-  report_user_error("network", static_cast<int>(where.line()), text);
+void network_report(const char* text, SourcePlace where) {
+  report_user_error("network", where.line, text);
 }
 
-void network_report(const char* function, const char* what, std::source_location where) {
+void network_report(const char* function, const char* what, SourcePlace where) {
   const std::string text = std::string("NETWORK_MSG::") + function + "() : " + what;
   network_report(text.c_str(), where);
 }

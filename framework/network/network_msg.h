@@ -11,8 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <span>
+
+#include "base/source_place.h"
 
 class NETWORK_MSG {
  public:
@@ -77,7 +78,7 @@ class NETWORK_MSG {
   uint32_t capacity() const { return capacity_; }
 
  private:
-  using Where = std::source_location;
+  using Where = SourcePlace;
 
   int put_field(uint32_t value, uint32_t width, const char* full, Where where = Where::current());
   int get_field(uint32_t* value, uint32_t width, const char* empty, Where where = Where::current());

@@ -16,15 +16,15 @@ ScreenStreamHooks hooks;
 
 // "v<version> <name>.<extension> <line>", the extension with its leading dot as the path
 // splitter gives it.
-std::string debug_info(const std::source_location& where) {
-  const std::filesystem::path file(where.file_name());
+std::string debug_info(const SourcePlace& where) {
+  const std::filesystem::path file(where.file);
   char text[512];
   std::snprintf(text, sizeof text, "v%s %s.%s %d", framework_version, file.stem().c_str(),
-                file.extension().c_str(), static_cast<int>(where.line()));
+                file.extension().c_str(), where.line);
   return text;
 }
 
-void prepare_failure(const std::source_location& where) {
+void prepare_failure(const SourcePlace& where) {
   failure.title = "Network Error";
   failure.text = "Unable to send data.\nDebug Info: <" + debug_info(where) +
                  " - File debug info>\nThe Server PC is has probably quit the game";
@@ -52,7 +52,7 @@ const ScreenStreamHooks& screen_stream_hooks() {
   return hooks;
 }
 
-int transmit(int player, const NETWORK_MSG& message, std::source_location where) {
+int transmit(int player, const NETWORK_MSG& message, SourcePlace where) {
   const int sent = installed_transport ? installed_transport->send(player, message.message()) : 0;
   if (sent > 0) return sent;
   prepare_failure(where);

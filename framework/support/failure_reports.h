@@ -10,8 +10,10 @@
 struct FailureHandlers {
   void (*show_box)(const char* title, const char* text) = nullptr;
   void (*shutdown)() = nullptr;
-  // Ends the process; replaceable so that tests can observe a fatal failure.
-  [[noreturn]] void (*exit_process)(int status) = nullptr;
+  // Ends the process; replaceable so that tests can observe a fatal failure. It must not return
+  // (a pointer cannot carry [[noreturn]] for every compiler); if it does, the process still ends
+  // with std::exit, so a fatal failure never comes back to its caller.
+  void (*exit_process)(int status) = nullptr;
 };
 
 // Installs the handlers; a null member keeps its built-in behaviour (no box, no shutdown,

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+
+#include "base/windows_1252_literal.h"
 
 namespace {
 
@@ -23,6 +26,23 @@ TEST(Windows1252, ConvertsTheCharactersOfTheCodePage) {
 
 TEST(Windows1252, MissingCharactersCanBeMarkedInsteadOfDropped) {
   EXPECT_EQ(windows_1252_from_utf8("a\u4e2db\xffz", '?'), "a?b?z");
+}
+
+// Converted while compiling, so a wrong byte here fails the build as well as the test.
+static_assert(std::string_view("Lördag"_cp1252) == "L\xF6rdag");
+
+TEST(Windows1252, LiteralsHoldTheBytesOfTheCodePage) {
+  // Every character from 0x80 up, in byte order; the five unassigned bytes cannot be written.
+  std::string expected;
+  for (int c = 0x80; c < 0x100; ++c)
+    if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D)
+      expected += static_cast<char>(c);
+  const std::string_view literal =
+      "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ\u00A0¡¢£¤¥¦§¨©ª«¬\u00AD®¯°±²³´µ¶·¸¹º»¼½¾¿"
+      "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõö÷øùúûüýþÿ"_cp1252;
+  EXPECT_EQ(literal, expected);
+  EXPECT_EQ(std::string_view("a"_cp1252), "a");
+  EXPECT_EQ(std::string_view(""_cp1252), "");
 }
 
 TEST(Windows1252, Utf16KeepsRoomForTheTerminatingZero) {

@@ -310,11 +310,13 @@ TEST(Resolution, NamesAcrossSizes) {
 }
 
 TEST(Resolution, SizesOutsideTheRangeAreRejected) {
-  for (auto [w, h] : {std::pair{799, 600}, {800, 599}, {1982, 800}, {1280, 1000}, {0, 0}}) {
-    EXPECT_FALSE(error_of([&] { exepatcher::check_resolution(w, h); }).empty()) << w << "x" << h;
+  for (const auto& size : {std::pair{799, 600}, {800, 599}, {1982, 800}, {1280, 1000}, {0, 0}}) {
+    EXPECT_FALSE(error_of([&] { exepatcher::check_resolution(size.first, size.second); }).empty())
+        << size.first << "x" << size.second;
   }
-  for (auto [w, h] : {std::pair{800, 600}, {1981, 999}}) {
-    EXPECT_EQ(error_of([&] { exepatcher::check_resolution(w, h); }), "") << w << "x" << h;
+  for (const auto& size : {std::pair{800, 600}, {1981, 999}}) {
+    EXPECT_EQ(error_of([&] { exepatcher::check_resolution(size.first, size.second); }), "")
+        << size.first << "x" << size.second;
   }
   EXPECT_EQ(exepatcher::derive_resolution(1981, 600).k, 255);
   Executable exe = release_exe();

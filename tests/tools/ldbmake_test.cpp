@@ -1,9 +1,8 @@
 // ldbmake: reading .po files, compiling them into language database records, dumping a database
 // back into .po files, the program's handling of bad input, and the database the build makes.
 //
-// The language library compiles text literals into Windows-1252, and so does this file: a
-// literal such as "Café" is the database's bytes, while .po text, which is UTF-8, is written
-// with u8"" literals.
+// A database holds Windows-1252, so a literal such as "Café"_cp1252 is the database's bytes,
+// while .po text, which is UTF-8, is written with u8"" literals.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/windows_1252_literal.h"
 #include "framework/language/language.h"
 #include "framework/language/language_file.h"
 #include "tests/common/run_program.h"
@@ -73,7 +73,7 @@ TEST(ReadPo, DecodesStringsIntoWindows1252) {
       {"continuation lines join", "msgid \"\"\n\"Test\\n\"\n  \"History\"\nmsgstr \"x\" \n",
        "Test\nHistory", "x"},
       {"UTF-8 becomes Windows-1252", utf8(u8"msgid \"Café €\"\nmsgstr \"Lørdag ”x” œ\"\n"),
-       "Café €", "Lørdag ”x” œ"},
+       "Café €"_cp1252, "Lørdag ”x” œ"_cp1252},
       {"CR LF line ends and a byte order mark", "\xEF\xBB\xBFmsgid \"Yes\"\r\nmsgstr \"Oui\"\r\n",
        "Yes", "Oui"},
       {"comments, references and obsolete entries are skipped",
@@ -359,7 +359,7 @@ TEST(CompilePoFiles, MakesOneRecordPerTextWithAColumnPerLanguage) {
       {"Quit <%s - COMMENT - Option to quit>", "%s", {{3, translation("Beenden")}}},
       {"The file \"<%s - file>\" has <%d - count> lines",
        "%s~%d",
-       {{10, translation("Filen ”|” har | rader, 100%%", {0, 1})}}},
+       {{10, translation("Filen ”|” har | rader, 100%%"_cp1252, {0, 1})}}},
   };
   ASSERT_EQ(database.records.size(), std::size(expected));
   for (size_t i = 0; i < database.records.size(); ++i) {
@@ -567,7 +567,7 @@ TEST(Dump, ADatabaseComesBackByteForByte) {
   std::string awkward = "tab\tquote\" backslash\\ cr\r bell\a";
   for (int byte = 0x80; byte < 0x100; ++byte) awkward += static_cast<char>(byte);
   const std::vector<LdbRecord> records = {
-      record("Load", "", {{2, translation("Charger")}, {10, translation("Läs in")}}),
+      record("Load", "", {{2, translation("Charger")}, {10, translation("Läs in"_cp1252)}}),
       record(awkward, "", {{5, translation(awkward)}}),
       record("Test\nHistory\n\n", "", {{3, translation("Chronik\ntesten")}}),
       record("Test\\nHelp", "", {{3, translation("Hilfe\\ntesten")}}),
@@ -829,11 +829,11 @@ TEST(BuiltDatabase, HasEveryLanguageForEveryText) {
   const LdbRecord& quit = by_source["Quit <%s - COMMENT - Option to quit the game>"];
   EXPECT_EQ(quit.argument_format, "%s");
   EXPECT_EQ(quit.translations[1].text, "Quitter");
-  EXPECT_EQ(by_source["Saturday"].translations[9].text, "Lördag");  // Windows-1252
+  EXPECT_EQ(by_source["Saturday"].translations[9].text, "Lördag"_cp1252);  // Windows-1252
   EXPECT_EQ(by_source["Ok"].translations[4].text, "Aceptar");
   const LdbRecord& missing = by_source["The file \"<%s - file>\" does not exist."];
   EXPECT_EQ(missing.argument_format, "%s");
-  EXPECT_EQ(missing.translations[1].text, with_backspaces("Le fichier « | » n'existe pas."));
+  EXPECT_EQ(missing.translations[1].text, with_backspaces("Le fichier « | » n'existe pas."_cp1252));
 }
 
 TEST(BuiltDatabase, RendersThroughTranslate) {
@@ -852,12 +852,16 @@ TEST(BuiltDatabase, RendersThroughTranslate) {
        "The file \"a.rgn\" already exists. Replace this file ?"},
       {1, "Ok", "Quit ", "Saturday\n2/10/72",
        "The file \"a.rgn\" already exists. Replace this file ?"},
-      {2, "OK", "Quitter", "Samedi\n10/2/72", "Le fichier « a.rgn » existe déjà. Le remplacer ?"},
+      {2, "OK", "Quitter", "Samedi\n10/2/72",
+       "Le fichier « a.rgn » existe déjà. Le remplacer ?"_cp1252},
       {3, "OK", "Beenden", "Samstag\n10.2.72",
-       "Die Datei „a.rgn“ existiert bereits. Datei ersetzen?"},
-      {5, "Aceptar", "Salir", "Sábado\n10/2/72", "El archivo «a.rgn» ya existe. ¿Reemplazarlo?"},
-      {6, "OK", "Afslut", "Lørdag\n10/2-72", "Filen »a.rgn« findes allerede. Erstat filen?"},
-      {10, "OK", "Avsluta", "Lördag\n10/2 -72", "Filen ”a.rgn” finns redan. Ersätta filen?"},
+       "Die Datei „a.rgn“ existiert bereits. Datei ersetzen?"_cp1252},
+      {5, "Aceptar", "Salir", "Sábado\n10/2/72"_cp1252,
+       "El archivo «a.rgn» ya existe. ¿Reemplazarlo?"_cp1252},
+      {6, "OK", "Afslut", "Lørdag\n10/2-72"_cp1252,
+       "Filen »a.rgn« findes allerede. Erstat filen?"_cp1252},
+      {10, "OK", "Avsluta", "Lördag\n10/2 -72"_cp1252,
+       "Filen ”a.rgn” finns redan. Ersätta filen?"_cp1252},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);

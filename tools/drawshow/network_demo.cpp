@@ -182,11 +182,16 @@ int64_t player_window_procedure(const platform::Message& message) {
 // The server to join: the one named, else the first that answers a request for servers.
 std::string find_server(Transport& transport) {
   if (!transport.start_client()) return "";
-  transport.ask_for_servers();
   NETWORK_MSG unused(frame_limit);
   int source = 0;
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer_wait_ms);
-  while (transport.servers().servers().empty() && std::chrono::steady_clock::now() < give_up) {
+  using Clock = std::chrono::steady_clock;
+  const auto give_up = Clock::now() + std::chrono::milliseconds(answer_wait_ms);
+  auto next_request = Clock::now();
+  while (transport.servers().servers().empty() && Clock::now() < give_up) {
+    if (Clock::now() >= next_request) {
+      transport.ask_for_servers();
+      next_request = Clock::now() + std::chrono::milliseconds(request_every_ms);
+    }
     transport.poll(unused, &source);
     std::this_thread::sleep_for(std::chrono::milliseconds(network_step_ms));
   }

@@ -14,8 +14,7 @@
 
 namespace {
 
-// Fonts: the small and the body face, and the condensed bold face of titles.
-constexpr int16_t small_font = 1;
+// Fonts: the body face, and the condensed bold face of titles.
 constexpr int16_t body_font = 3;
 constexpr int16_t title_font = 6;
 

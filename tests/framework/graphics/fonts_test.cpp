@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,42 @@ TEST_P(FontTest, RefusesAGlyphWhoseRowsCannotHoldItsWidth) {
   write_font("wide.fnt", font);
   EXPECT_EQ(load_font(2, "wide.fnt"), 0);
   EXPECT_EQ(reports_of("load_font() : character size does not fit its data"), 1);
+}
+
+TEST_P(FontTest, RefusesSizesThatNoFontHas) {
+  // The font's height and the measures of 'W', which has no rows; the last case, at the bound,
+  // still loads.
+  constexpr int32_t most = font_largest_size;
+  const struct {
+    const char* what;
+    int32_t height, width, row_bytes, left, right;
+    const char* report;  // null: the font loads
+  } cases[] = {
+      {"width 0x7FFFFFFF", 4, 0x7FFFFFFF, 0, 0, 0, "load_font() : character size out of range"},
+      {"width past the bound", 4, most + 1, 0, 0, 0, "load_font() : character size out of range"},
+      {"row size past the bound", 4, 2, most + 1, 0, 0,
+       "load_font() : character size out of range"},
+      {"left adjustment", 4, 2, 0, INT32_MIN, 0, "load_font() : character size out of range"},
+      {"right adjustment", 4, 2, 0, 0, most + 1, "load_font() : character size out of range"},
+      {"height 0x7FFFFFFF", 0x7FFFFFFF, 2, 0, 0, 0, "load_font() : font height out of range"},
+      {"negative height", -1, 2, 0, 0, 0, "load_font() : font height out of range"},
+      {"all at the bound", most, most, 0, -most, most, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FontFile font = block_font(4, 3, 8);
+    font.height = c.height;
+    // No character keeps its rows, so that a tall font needs no data.
+    for (FontGlyph& glyph : font.glyphs) glyph = {glyph.width, 0, 0, 0, {}};
+    font.glyphs['W'] = {c.width, c.row_bytes, c.left, c.right, {}};
+    write_font("sized.fnt", font);
+    restart_message_log();
+    const bool loads = c.report == nullptr;
+    EXPECT_EQ(load_font(2, "sized.fnt"), loads ? 1 : 0);
+    if (!loads) EXPECT_EQ(reports_of(c.report), 1);
+    EXPECT_EQ(get_font_height(2), loads ? c.height : 0);
+    EXPECT_EQ(get_text_width(2, "W"), loads ? c.width : 0);
+  }
 }
 
 TEST_P(FontTest, ReportsMissingNamesAndFiles) {

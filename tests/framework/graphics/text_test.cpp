@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "framework/graphics/colours.h"
 #include "framework/graphics/draw.h"
 #include "framework/graphics/fonts.h"
+#include "framework/graphics/graphics_context.h"
 #include "framework/graphics/pixel_format.h"
 #include "framework/graphics/text.h"
 #include "tests/framework/graphics/font_builder.h"
@@ -145,6 +147,33 @@ TEST_P(TextTest, MaskedEngravedAndCursorOnlyTexts) {
   draw_rectangle(0, 0, 300, 300, 0, colour_black);
   draw_formatted_text(0, 0, 99, 3, text_left, 2, white_, "", 0);
   EXPECT_EQ(back().pixel(0, 1), white_);  // an empty line with its cursor
+}
+
+TEST_P(TextTest, HugeMeasuresOfAFontMadeInMemoryNeitherOverflowNorDrawOffTheScreen) {
+  // The reader refuses such fonts; measuring and drawing must hold without trusting that.
+  FontFile wide = block_font(4, 3, 8);
+  wide.glyphs['W'] = {INT32_MAX, 0, INT32_MIN, INT32_MIN, {}};
+  wide.glyphs['*'] = {INT32_MAX, 0, 0, 0, {}};
+  wide.glyphs[' '].width = INT32_MAX;
+  graphics_context().fonts[4] = wide;
+  EXPECT_EQ(get_text_width(4, "W"), longest_text_width);
+  EXPECT_EQ(get_text_width(4, "AWWA W"), longest_text_width);
+  EXPECT_EQ(get_character_space(4, "AW", 1), longest_text_width);
+
+  draw_text(10, 20, 4, white_, "AWA", 3);
+  EXPECT_EQ(row_of(21, 0, 30), std::string(10, '.') + "###" + std::string(18, '.'));
+  const int formats[] = {0, text_right, text_right | text_masked, text_masked | text_wrap};
+  for (const int format : formats)
+    draw_formatted_text(-50, 0, 99, 9, format, 4, white_, "AW\nW A", 1);
+
+  FontFile tall = block_font(4, 3, 8);
+  tall.height = INT32_MAX;
+  graphics_context().fonts[5] = tall;
+  draw_rectangle(0, 0, 300, 300, 0, colour_black);
+  draw_text(10, 20, 5, white_, "AA", 0);
+  draw_formatted_text(0, -100, 99, 9, 0, 5, white_, "A\nA\nA", 1);
+  // Every glyph and cursor runs off the screen, so nothing is drawn.
+  EXPECT_EQ(row_of(21, 0, 30), std::string(31, '.'));
 }
 
 TEST_P(TextTest, TheProgressBarFillsItsTroughInProportion) {

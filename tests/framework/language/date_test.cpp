@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/windows_1252_literal.h"
 #include "framework/language/language.h"
 #include "framework/support/process_state.h"
 #include "tests/framework/language/grammar_fixture.h"
@@ -227,8 +228,8 @@ TEST_F(DateTest, ShortAndTwoLineTextsInSeveralLanguages) {
   };
   const TextCase wednesday_cases[] = {
       {language_english, no_time_of_day, "5.1.05", "Wednesday\n5.1.05"},
-      {language_swedish, evening, "05-01-05 kväll", "Onsdag\n5/1 -05 kväll"},
-      {language_portuguese, morning, "5/1/05 manhã", "Quarta\n5/1/05 manhã"},
+      {language_swedish, evening, "05-01-05 kväll"_cp1252, "Onsdag\n5/1 -05 kväll"_cp1252},
+      {language_portuguese, morning, "5/1/05 manhã"_cp1252, "Quarta\n5/1/05 manhã"_cp1252},
   };
   using Cases = std::span<const TextCase>;
   for (const auto& [date, cases] : {std::pair{MG_DATE(10, 1, 1972), Cases(thursday_cases)},
@@ -306,7 +307,7 @@ TEST_F(DateTest, MissingOrSmallBuffersAreReportedAndLeftAlone) {
 
 TEST_F(DateTest, DayAndMonthNames) {
   load(language_italian);
-  EXPECT_EQ(get_long_day_string(monday), "Lunedì");
+  EXPECT_EQ(get_long_day_string(monday), "Lunedì"_cp1252);
   EXPECT_EQ(get_long_day_string(sunday), "Domenica");
   EXPECT_EQ(get_month_string(0), "Gennaio");
   EXPECT_EQ(get_month_string(11), "Dicembre");

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "base/windows_1252_literal.h"
 #include "framework/language/agreement.h"
 #include "framework/language/languages.h"
 #include "tests/framework/language/grammar_fixture.h"
@@ -57,24 +58,24 @@ TEST_F(FrenchAgreement, ArticleTablesReadTheirCode) {
       {"Portugal", "de la", "", 2, -1, "du Portugal"},
       {"Bleus", "de la", "", 3, -1, "des Bleus"},
       {"Inter", "de la", "", 4, -1, "de l'Inter"},
-      {"Real", "à la", "", 1, -1, "à la Real"},
-      {"Portugal", "à la", "", 2, -1, "au Portugal"},
+      {"Real", "à la"_cp1252, "", 1, -1, "à la Real"_cp1252},
+      {"Portugal", "à la"_cp1252, "", 2, -1, "au Portugal"},
       {"Pays-Bas", "au", "", 3, -1, "aux Pays-Bas"},
-      {"Ajax", "au", "", 5, -1, "à l'Ajax"},
+      {"Ajax", "au", "", 5, -1, "à l'Ajax"_cp1252},
       {"Italie", "de nation", "", 4, -1, "d'Italie"},
       {"France", "denation", "", 1, -1, "de France"},
       {"France", "en", "", 1, -1, "en France"},
       {"Portugal", "en", "", 2, -1, "au Portugal"},
       {"Pays-Bas", "en", "", 3, -1, "aux Pays-Bas"},
-      {"Monaco", "en Nation", "", 0, -1, "à Monaco"},
+      {"Monaco", "en Nation", "", 0, -1, "à Monaco"_cp1252},
       {"Iran", "en nation", "", 5, -1, "en Iran"},
       {"Europe", "FIXla", "", 0, -1, "en Europe"},
       {"Emirats", "FIXen", "", 3, -1, "dans les Emirats"},
-      {"Irlande", "FIXen", "", 4, -1, "à l'Irlande"},
+      {"Irlande", "FIXen", "", 4, -1, "à l'Irlande"_cp1252},
       // "équipe de" and "Equipe de" read the second code and leave the first alone.
-      {"Espagne", "équipe de", "", 2, 4, "équipe d'Espagne"},
+      {"Espagne", "équipe de"_cp1252, "", 2, 4, "équipe d'Espagne"_cp1252},
       {"Portugal", "Equipe de", "", 3, 2, "Equipe du Portugal"},
-      {"Pays-Bas", "équipe de", "", 0, 3, "équipe des Pays-Bas"},
+      {"Pays-Bas", "équipe de"_cp1252, "", 0, 3, "équipe des Pays-Bas"_cp1252},
       {"France", "Equipe de", "", 0, -1, " France"},
   };
   expect_cases(cases);
@@ -86,9 +87,9 @@ TEST_F(FrenchAgreement, BareNameElidesBeforeAVowelOrY) {
       {"Monaco", "de la", "", 0, -1, "de Monaco"},
       {"Ypres", "de la", "", 0, -1, "d'Ypres"},
       {"", "de la", "", 0, -1, "de "},
-      {"Italie", "équipe de", "", -1, 0, "équipe d'Italie"},
+      {"Italie", "équipe de"_cp1252, "", -1, 0, "équipe d'Italie"_cp1252},
       {"yougoslavie", "Equipe de", "", -1, 0, "Equipe d'yougoslavie"},
-      {"Monaco", "équipe de", "", -1, 0, "équipe de Monaco"},
+      {"Monaco", "équipe de"_cp1252, "", -1, 0, "équipe de Monaco"_cp1252},
       // Only the bare name is tested; an articled code keeps its own text.
       {"Auxerre", "de la", "", 2, -1, "du Auxerre"},
       // The other code-0 texts never elide.
@@ -101,7 +102,7 @@ TEST_F(FrenchAgreement, CodeOutsideATableGivesABlank) {
   for (int code : {-1, 6, 100, -100}) {
     EXPECT_EQ(agree(language_french, "Lens", "la", "", code), " Lens") << code;
     EXPECT_EQ(agree(language_french, "Auxerre", "de la", "", code), " Auxerre") << code;
-    EXPECT_EQ(agree(language_french, "Lens", "", "est qualifié", -1, code), "Lens ") << code;
+    EXPECT_EQ(agree(language_french, "Lens", "", "est qualifié"_cp1252, -1, code), "Lens ") << code;
     EXPECT_EQ(agree(language_french, "Lens", "", "jouera", 3, code), "Lens ") << code;
   }
   EXPECT_TRUE(boxes().empty());
@@ -114,15 +115,15 @@ TEST_F(FrenchAgreement, MatchAndStadiumLookAtTheWord) {
       {"Coupe", "match de", "", -1, -1, "match de Coupe"},
       {"Le Havre", "match de", "", -1, -1, "match du Havre"},
       {"les Herbiers", "STAD", "", -1, -1, "aux Herbiers"},
-      {"Les Herbiers", "à Stadium", "", -1, -1, "Aux Herbiers"},
+      {"Les Herbiers", "à Stadium"_cp1252, "", -1, -1, "Aux Herbiers"},
       {"le Mans", "STAD", "", -1, -1, "au Mans"},
-      {"Le Havre", "à Stadium", "", -1, -1, "Au Havre"},
-      {"Stade Vélodrome", "STAD", "", -1, -1, "au Stade Vélodrome"},
+      {"Le Havre", "à Stadium"_cp1252, "", -1, -1, "Au Havre"},
+      {"Stade Vélodrome"_cp1252, "STAD", "", -1, -1, "au Stade Vélodrome"_cp1252},
       {"Stadium Municipal", "STAD", "", -1, -1, "au Stadium Municipal"},
-      {"Parc des Princes", "à Stadium", "", -1, -1, "au Parc des Princes"},
-      {"Lescure", "STAD", "", -1, -1, "à Lescure"},
-      {"les", "STAD", "", -1, -1, "à les"},
-      {"stade Geoffroy-Guichard", "STAD", "", -1, -1, "à stade Geoffroy-Guichard"},
+      {"Parc des Princes", "à Stadium"_cp1252, "", -1, -1, "au Parc des Princes"},
+      {"Lescure", "STAD", "", -1, -1, "à Lescure"_cp1252},
+      {"les", "STAD", "", -1, -1, "à les"_cp1252},
+      {"stade Geoffroy-Guichard", "STAD", "", -1, -1, "à stade Geoffroy-Guichard"_cp1252},
       // The fused article is part of the result, so the post key still adds its text.
       {"les Herbiers", "STAD", "est", -1, 3, "aux Herbiers sont"},
   };
@@ -131,30 +132,30 @@ TEST_F(FrenchAgreement, MatchAndStadiumLookAtTheWord) {
 
 TEST_F(FrenchAgreement, VerbsAgreeWithTheSecondCode) {
   const Case cases[] = {
-      {"Lens", "", "est qualifié", -1, 0, "Lens s'est qualifié"},
-      {"Roma", "", "est qualifié", -1, 1, "Roma s'est qualifiée"},
-      {"Verts", "", "est qualifié", -1, 3, "Verts se sont qualifiés"},
-      {"Inter", "", "est qualifié", -1, 4, "Inter s'est qualifiée"},
-      {"Ajax", "", "est qualifié", -1, 5, "Ajax s'est qualifié"},
+      {"Lens", "", "est qualifié"_cp1252, -1, 0, "Lens s'est qualifié"_cp1252},
+      {"Roma", "", "est qualifié"_cp1252, -1, 1, "Roma s'est qualifiée"_cp1252},
+      {"Verts", "", "est qualifié"_cp1252, -1, 3, "Verts se sont qualifiés"_cp1252},
+      {"Inter", "", "est qualifié"_cp1252, -1, 4, "Inter s'est qualifiée"_cp1252},
+      {"Ajax", "", "est qualifié"_cp1252, -1, 5, "Ajax s'est qualifié"_cp1252},
       {"Roma", "", "y est parvenu", -1, 1, "Roma y est parvenue"},
       {"Verts", "", "y est parvenu", -1, 3, "Verts y sont parvenus"},
       {"Inter", "", "y est parvenu", -1, 4, "Inter y est parvenu"},
-      {"Roma", "", "est relégué", -1, 1, "Roma est reléguée"},
-      {"Inter", "", "est relégué", -1, 4, "Inter est reléguée"},
-      {"Verts", "", "est relégué", -1, 3, "Verts sont relégués"},
-      {"Ajax", "", "est relégué", -1, 5, "Ajax est relégué"},
+      {"Roma", "", "est relégué"_cp1252, -1, 1, "Roma est reléguée"_cp1252},
+      {"Inter", "", "est relégué"_cp1252, -1, 4, "Inter est reléguée"_cp1252},
+      {"Verts", "", "est relégué"_cp1252, -1, 3, "Verts sont relégués"_cp1252},
+      {"Ajax", "", "est relégué"_cp1252, -1, 5, "Ajax est relégué"_cp1252},
       // The first code does not count for a verb.
-      {"Lens", "", "a gagné", 3, 2, "Lens a gagné"},
-      {"Bleus", "", "a gagné", 0, 3, "Bleus ont gagné"},
+      {"Lens", "", "a gagné"_cp1252, 3, 2, "Lens a gagné"_cp1252},
+      {"Bleus", "", "a gagné"_cp1252, 0, 3, "Bleus ont gagné"_cp1252},
       {"Lens", "", "a", -1, 1, "Lens a"},
       {"Bleus", "", "a", -1, 3, "Bleus ont"},
       {"Bleus", "", "veut", -1, 3, "Bleus veulent"},
       {"Bleus", "", "revient", -1, 3, "Bleus reviennent"},
       {"Bleus", "", "l'emportera", -1, 3, "Bleus l'emporteront"},
       {"Lens", "", "l'emportera", -1, 4, "Lens l'emportera"},
-      {"Bleus", "", "a décidé", -1, 3, "Bleus ont décidé"},
-      {"Bleus", "", "bénéficie", -1, 3, "Bleus bénéficient"},
-      {"Bleus", "", "évite", -1, 3, "Bleus évitent"},
+      {"Bleus", "", "a décidé"_cp1252, -1, 3, "Bleus ont décidé"_cp1252},
+      {"Bleus", "", "bénéficie"_cp1252, -1, 3, "Bleus bénéficient"_cp1252},
+      {"Bleus", "", "évite"_cp1252, -1, 3, "Bleus évitent"_cp1252},
       {"Bleus", "", "n'a", -1, 3, "Bleus n'ont"},
       {"Bleus", "", "est indisponible", -1, 3, "Bleus sont indisponibles"},
       {"Lens", "", "est indisponible", -1, 0, "Lens est indisponible"},
@@ -170,21 +171,23 @@ TEST_F(FrenchAgreement, VerbsAgreeWithTheSecondCode) {
 }
 
 TEST_F(FrenchAgreement, PreAndPostKeyBothApply) {
-  EXPECT_EQ(agree(language_french, "Verts", "le", "a gagné", 3, 3), "les Verts ont gagné");
-  EXPECT_EQ(agree(language_french, "roma", "upper", "est qualifié", -1, 1), "Roma s'est qualifiée");
+  EXPECT_EQ(agree(language_french, "Verts", "le", "a gagné"_cp1252, 3, 3),
+            "les Verts ont gagné"_cp1252);
+  EXPECT_EQ(agree(language_french, "roma", "upper", "est qualifié"_cp1252, -1, 1),
+            "Roma s'est qualifiée"_cp1252);
   EXPECT_EQ(agree(language_french, "Auxerre", "de la", "s", 0, 0), "d'Auxerre");
 }
 
 TEST_F(FrenchAgreement, UnknownKeysAreReportedAndIgnored) {
   EXPECT_EQ(agree(language_french, "Lens", "the", "", 1, 1), "Lens");
-  EXPECT_EQ(agree(language_french, "Lens", "", "est qualifiée", 1, 1), "Lens");
+  EXPECT_EQ(agree(language_french, "Lens", "", "est qualifiée"_cp1252, 1, 1), "Lens");
   // Keys compare case and all: "Upper" is not "upper".
   EXPECT_EQ(agree(language_french, "lens", "Upper", "S", 1, 1), "lens");
   EXPECT_EQ(boxes(),
             (std::vector<std::string>{
                 "Error: get_argument_string()....Unrecognised pre gender string ( French ): the",
                 "Error: get_argument_string()....Unrecognised post gender string ( French ) : "
-                "est qualifiée",
+                "est qualifiée"_cp1252,
                 "Error: get_argument_string()....Unrecognised pre gender string ( French ): Upper",
                 "Error: get_argument_string()....Unrecognised post gender string ( French ) : S",
             }));
@@ -215,18 +218,18 @@ TEST(FrenchContractions, ContractsOnePrepositionWithTheArticle) {
   } cases[] = {
       {"de le Havre", "du Havre"},
       {"match de Le Havre", "match du Havre"},
-      {"à le Mans", "au Mans"},
-      {"à Le Mans", "au Mans"},
+      {"à le Mans"_cp1252, "au Mans"},
+      {"à Le Mans"_cp1252, "au Mans"},
       // Once per call: the first text in the order de le, de Le, à le, à Le, at its first place.
       {"de le X de le Y", "du X de le Y"},
-      {"à le X de le Y", "à le X du Y"},
-      {"à Le X de Le Y à le Z", "à Le X du Y à le Z"},
+      {"à le X de le Y"_cp1252, "à le X du Y"_cp1252},
+      {"à Le X de Le Y à le Z"_cp1252, "à Le X du Y à le Z"_cp1252},
       // A match that is no preposition of its own is left alone, and the search goes on.
       {"au Stade Le Havre", "au Stade Le Havre"},
-      {"Voilà le Mans", "Voilà le Mans"},
-      {"Rhôde le Mans", "Rhôde le Mans"},
+      {"Voilà le Mans"_cp1252, "Voilà le Mans"_cp1252},
+      {"Rhôde le Mans"_cp1252, "Rhôde le Mans"_cp1252},
       {"Stade le X de le Y", "Stade le X du Y"},
-      {"Stade Le X à le Y", "Stade Le X au Y"},
+      {"Stade Le X à le Y"_cp1252, "Stade Le X au Y"},
       {"(de le Havre)", "(du Havre)"},
       // Other articles, and "le" as part of a longer word, stay.
       {"de la Roma", "de la Roma"},
@@ -244,7 +247,7 @@ TEST(FrenchContractions, ContractsOnePrepositionWithTheArticle) {
 
 TEST_F(FrenchAgreement, ContractionRunsOverTheWholeResult) {
   // "à la" with a bare name gives "à ", which fuses with the word's own article.
-  EXPECT_EQ(agree(language_french, "le Mans", "à la", "", 0), "au Mans");
+  EXPECT_EQ(agree(language_french, "le Mans", "à la"_cp1252, "", 0), "au Mans");
   EXPECT_EQ(agree(language_french, "Le Havre", "de la", "", 0), "du Havre");
   EXPECT_EQ(agree(language_french, "de le Mans", "", "", -1, -1), "du Mans");
   // Only French contracts.

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "base/windows_1252_literal.h"
 #include "framework/language/languages.h"
 #include "tests/framework/language/grammar_fixture.h"
 
@@ -34,7 +35,7 @@ TEST_F(GermanGrammar, ArticlesAndPrepositionsAgreeWithTheFirstCode) {
       {"Der", 0, "Werder"},
       {"Der", 3, "Das Werder"},
       {"des", 0, "von Werder"},
-      {"das", 0, "daß Werder"},
+      {"das", 0, "daß Werder"_cp1252},
       {"in2", 3, "ins Werder"},
       {"am kommenden", 4, "an den kommenden Werder"},
       {"In3", 4, "Bei den Werder"},
@@ -57,16 +58,16 @@ TEST_F(GermanGrammar, CaseAndPositionKeysChangeTheWord) {
     const char* expected;
   } cases[] = {
       {"upper", "bayern", "Bayern"},
-      {"Upper", "über", "über"},  // only A-Z and a-z change case
-      {"lower", "FC ÖLTAL", "fc Öltal"},
-      {"pos1", "schneller Torjäger", "schnellen Torjäger"},
-      {"upper_pos2", "kreativer Stürmer", "Kreative Stürmer"},
-      {"pos3", "offensiver Außenverteidiger", "offensivem Außenverteidiger"},
+      {"Upper", "über"_cp1252, "über"_cp1252},  // only A-Z and a-z change case
+      {"lower", "FC ÖLTAL"_cp1252, "fc Öltal"_cp1252},
+      {"pos1", "schneller Torjäger"_cp1252, "schnellen Torjäger"_cp1252},
+      {"upper_pos2", "kreativer Stürmer"_cp1252, "Kreative Stürmer"_cp1252},
+      {"pos3", "offensiver Außenverteidiger"_cp1252, "offensivem Außenverteidiger"_cp1252},
       {"pos1", "Zweikampfspezialist", "Zweikampfspezialisten"},
       {"pos2", "alter Veteran", "alte Veteran"},
       {"pos3", "alter Veteran", "altem Veteranen"},
       {"upper_pos1", "hart arbeitender Mittelfeldspieler", "Hart arbeitenden Mittelfeldspieler"},
-      {"pos2", "kräftiger Stürmer", "kräftige Stürmer"},
+      {"pos2", "kräftiger Stürmer"_cp1252, "kräftige Stürmer"_cp1252},
       {"pos2", "Schneller Verteidiger", "Schneller Verteidiger"},  // base forms match exactly
       {"upper_pos3", "torwart", "Torwart"},
   };
@@ -75,8 +76,8 @@ TEST_F(GermanGrammar, CaseAndPositionKeysChangeTheWord) {
 
 TEST_F(GermanGrammar, VerbsBeforeTheNameTakeThePluralForCodeFour) {
   const KeyCase cases[] = {
-      {"Hält", 1, "Hält Bayern"},
-      {"Hält", 4, "Halten Bayern"},
+      {"Hält"_cp1252, 1, "Hält Bayern"_cp1252},
+      {"Hält"_cp1252, 4, "Halten Bayern"},
       {"erreicht", 2, "erreicht Bayern"},
       {"unternimmt", 4, "unternehmen Bayern"},
       {"blieb", 4, "blieben Bayern"},
@@ -97,10 +98,10 @@ TEST_F(GermanGrammar, VerbsAndTextsAfterTheNameAgreeWithTheSecondCode) {
       {"hat", 4, "Bayern haben"},
       {"will seinem", 4, "Bayern wollen ihrem"},
       {"bricht", 4, "Bayern brechen"},
-      {"kann", 4, "Bayern können"},
+      {"kann", 4, "Bayern können"_cp1252},
       {"qualifiziert", 2, "Bayern qualifizieren"},
       {"qualifiziert", 3, "Bayern qualifiziert"},
-      {"muß", 4, "Bayern müssen"},
+      {"muß"_cp1252, 4, "Bayern müssen"_cp1252},
       {"verlieren", 1, "Bayern verliert"},
       {"verlieren", 4, "Bayern verlieren"},
       {"wird der", 2, "Bayern wird die"},
@@ -118,14 +119,14 @@ TEST_F(GermanGrammar, VerbsAndTextsAfterTheNameAgreeWithTheSecondCode) {
       {"trifft", 1, "Bayern trifft"},
       {"erzielte", 4, "Bayern erzielten"},
       {"blieb", 4, "Bayern blieben"},
-      {"führte", 1, "Bayern führte"},
-      {"führte", 4, "Bayern führten"},
+      {"führte"_cp1252, 1, "Bayern führte"_cp1252},
+      {"führte"_cp1252, 4, "Bayern führten"_cp1252},
       {"sollte", 0, "Bayern sollte"},
       {"sollte", 4, "Bayern sollten"},
       {"wechselte", 4, "Bayern wechselten"},
-      {"erkämpft", 2, "Bayern erkämpft"},
-      {"ändert", 4, "Bayern ändern"},
-      {"änderte", 1, "Bayern änderte"},
+      {"erkämpft"_cp1252, 2, "Bayern erkämpft"_cp1252},
+      {"ändert"_cp1252, 4, "Bayern ändern"_cp1252},
+      {"änderte"_cp1252, 1, "Bayern änderte"_cp1252},
       {"unternahm", 4, "Bayern unternahmen"},
       {"widerstand", 9, "Bayern "},
   };
@@ -141,8 +142,8 @@ TEST_F(GermanGrammar, ScopeKeysReplaceTheWordWithAPhrase) {
       {"e", -1, "Bundesliga"},
       {"default scope", 0, "nationale"},
       {"es", 9, "Pokalspiel"},
-      {"en", 2, "europäischen Wettbewerb"},
-      {"en2", 6, "südamerikanischen Spielen"},
+      {"en", 2, "europäischen Wettbewerb"_cp1252},
+      {"en2", 6, "südamerikanischen Spielen"_cp1252},
   };
   for (const KeyCase& c : cases)
     EXPECT_EQ(after("Bundesliga", c.key, c.code), c.expected) << c.key << " " << c.code;
@@ -178,7 +179,8 @@ TEST_F(GermanGrammar, PreAndPostKeysBothApplyEachWithItsOwnCode) {
   EXPECT_EQ(agree(language_german, "Bayern", "Der", "hat", 4, 1), "Die Bayern hat");
   EXPECT_EQ(agree(language_german, "Bayern", "Der", "hat", 1, 4), "Der Bayern haben");
   EXPECT_EQ(agree(language_german, "bayern", "upper", "s", -1, 100), "Bayerns");
-  EXPECT_EQ(agree(language_german, "Eintracht", "Hält", "ist", 2, 2), "Hält Eintracht ist");
+  EXPECT_EQ(agree(language_german, "Eintracht", "Hält"_cp1252, "ist", 2, 2),
+            "Hält Eintracht ist"_cp1252);
   EXPECT_TRUE(boxes().empty());
 }
 
@@ -206,7 +208,7 @@ TEST_F(GermanGrammar, UnknownKeysAreReportedAndTreatedAsEmpty) {
 TEST_F(GermanGrammar, LongWordWithLongTextsStaysInsideTheResult) {
   const std::string word(600, 'x');
   const std::string result = agree(language_german, word.c_str(), "am kommenden",
-                                   "nahm sich ein wenig zurück und spielte", 4, 4);
+                                   "nahm sich ein wenig zurück und spielte"_cp1252, 4, 4);
   EXPECT_EQ(result.size(), 551u);
   EXPECT_EQ(result.substr(0, 17), "an den kommenden ");
 }

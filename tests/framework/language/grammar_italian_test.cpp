@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "base/windows_1252_literal.h"
 #include "framework/language/languages.h"
 #include "tests/framework/language/grammar_fixture.h"
 
@@ -28,7 +29,7 @@ class ItalianAgreement : public GrammarTest {
 TEST_F(ItalianAgreement, CaseKeys) {
   const Case cases[] = {
       {"milan", "upper", "", -1, -1, "Milan"},
-      {"èlite", "upper", "", -1, -1, "èlite"},
+      {"èlite"_cp1252, "upper", "", -1, -1, "èlite"_cp1252},
       {"COPPA Italia", "lower", "", -1, -1, "coppa italia"},
       {"", "upper", "", -1, -1, ""},
   };
@@ -83,22 +84,22 @@ TEST_F(ItalianAgreement, ParticiplesReadTheSecondCode) {
       {"Rangers", "", "qualificata", -1, 6, "Rangers qualificati"},
       {"Marche", "", "Qualificata", -1, 7, "Marche Qualificate"},
       {"Inter", "", "retrocessa", -1, 4, "Inter retrocessa"},
-      {"Milan", "", "si è qualificata", -1, 1, "Milan si è qualificato"},
-      {"Rangers", "", "si è qualificata", -1, 5, "Rangers si sono qualificati"},
-      {"Marche", "", "si è qualificata", -1, 7, "Marche si sono qualificate"},
-      {"Ajax", "", "si è qualificata", -1, 8, "Ajax si è qualificata"},
+      {"Milan", "", "si è qualificata"_cp1252, -1, 1, "Milan si è qualificato"_cp1252},
+      {"Rangers", "", "si è qualificata"_cp1252, -1, 5, "Rangers si sono qualificati"},
+      {"Marche", "", "si è qualificata"_cp1252, -1, 7, "Marche si sono qualificate"},
+      {"Ajax", "", "si è qualificata"_cp1252, -1, 8, "Ajax si è qualificata"_cp1252},
       {"Roma", "", "costretta", -1, 3, "Roma costretta"},
-      {"Spurs", "", "è retrocessa", -1, 6, "Spurs sono retrocessi"},
-      {"Ajax", "", "è retrocessa", -1, 8, "Ajax è retrocesso"},
+      {"Spurs", "", "è retrocessa"_cp1252, -1, 6, "Spurs sono retrocessi"},
+      {"Ajax", "", "è retrocessa"_cp1252, -1, 8, "Ajax è retrocesso"_cp1252},
       {"Marche", "", "viene eliminata", -1, 7, "Marche vengono eliminate"},
       {"Roma", "", "partita", -1, 3, "Roma partita"},
       {"Inter", "", "partita", -1, 4, "Inter partite"},
       {"Ajax", "", "partita", -1, 8, "Ajax partita"},
       {"Milan", "", "Invitata", -1, 0, "Milan Invitato"},
       {"Marche", "", "promossa", -1, 7, "Marche promosse"},
-      {"Roma", "", "è stata invitata", -1, 4, "Roma è stata invitata"},
-      {"Rangers", "", "è stata scelta", -1, 5, "Rangers sono stati scelti"},
-      {"Marche", "", "è stata scelta", -1, 7, "Marche sono state scelte"},
+      {"Roma", "", "è stata invitata"_cp1252, -1, 4, "Roma è stata invitata"_cp1252},
+      {"Rangers", "", "è stata scelta"_cp1252, -1, 5, "Rangers sono stati scelti"},
+      {"Marche", "", "è stata scelta"_cp1252, -1, 7, "Marche sono state scelte"},
       {"Spurs", "", "contratta", -1, 6, "Spurs contratti"},
       {"3", "", "giorno", -1, 4, "3 giorno"},
       {"3", "", "giorno", -1, 5, "3 giorni"},
@@ -131,7 +132,7 @@ TEST_F(ItalianAgreement, CodeOutsideATableGivesABlank) {
 }
 
 TEST_F(ItalianAgreement, PreAndPostKeyBothApply) {
-  EXPECT_EQ(agree(language_italian, "Spurs", "La", "è retrocessa", 6, 6),
+  EXPECT_EQ(agree(language_italian, "Spurs", "La", "è retrocessa"_cp1252, 6, 6),
             "Gli Spurs sono retrocessi");
   EXPECT_EQ(agree(language_italian, "roma", "upper", "promossa", -1, 3), "Roma promossa");
 }

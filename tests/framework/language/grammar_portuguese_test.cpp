@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "base/windows_1252_literal.h"
 #include "framework/language/languages.h"
 #include "tests/framework/language/grammar_fixture.h"
 
@@ -16,37 +17,37 @@ struct KeyCase {
 
 TEST_F(PortugueseAgreement, PreKeyPutsTheArticleOfTheFirstCodeBeforeTheWord) {
   const KeyCase cases[] = {
-      {"no", 1, "na Académica"},
-      {"no", 4, "em Académica"},
-      {"No", 2, "Nos Académica"},
-      {"o", 3, "as Académica"},
-      {"o", 4, "Académica"},  // no article
-      {"a", 0, "o Académica"},
-      {"a", 4, "Académica"},
-      {"O", 1, "A Académica"},
-      {"do", 4, "de Académica"},
-      {"di", 0, "do Académica"},
-      {"Do", 3, "Das Académica"},
-      {"DO", 1, "DA Académica"},
-      {"ao", 1, "à Académica"},
-      {"ao", 3, "às Académica"},
-      {"ao", 4, "a Académica"},
-      {"pelo", 4, "por Académica"},
-      {"pelo", 1, "pela Académica"},
-      {"um", 2, "umos Académica"},
-      {"um", 4, "Académica"},
-      {"Um", 3, "Umas Académica"},
-      {"Uma", 0, "Um Académica"},
-      {"deste", 0, "desta Académica"},  // the row is read as it stands, shifted by one code
-      {"deste", 1, "destes Académica"},
-      {"deste", 3, "deste Académica"},
+      {"no", 1, "na Académica"_cp1252},
+      {"no", 4, "em Académica"_cp1252},
+      {"No", 2, "Nos Académica"_cp1252},
+      {"o", 3, "as Académica"_cp1252},
+      {"o", 4, "Académica"_cp1252},  // no article
+      {"a", 0, "o Académica"_cp1252},
+      {"a", 4, "Académica"_cp1252},
+      {"O", 1, "A Académica"_cp1252},
+      {"do", 4, "de Académica"_cp1252},
+      {"di", 0, "do Académica"_cp1252},
+      {"Do", 3, "Das Académica"_cp1252},
+      {"DO", 1, "DA Académica"_cp1252},
+      {"ao", 1, "à Académica"_cp1252},
+      {"ao", 3, "às Académica"_cp1252},
+      {"ao", 4, "a Académica"_cp1252},
+      {"pelo", 4, "por Académica"_cp1252},
+      {"pelo", 1, "pela Académica"_cp1252},
+      {"um", 2, "umos Académica"_cp1252},
+      {"um", 4, "Académica"_cp1252},
+      {"Um", 3, "Umas Académica"_cp1252},
+      {"Uma", 0, "Um Académica"_cp1252},
+      {"deste", 0, "desta Académica"_cp1252},  // the row is read as it stands, shifted by one code
+      {"deste", 1, "destes Académica"_cp1252},
+      {"deste", 3, "deste Académica"_cp1252},
       // A code that the table does not list gives a single blank.
-      {"o", -1, " Académica"},
-      {"no", 100, " Académica"},
-      {"do", 5, " Académica"},
+      {"o", -1, " Académica"_cp1252},
+      {"no", 100, " Académica"_cp1252},
+      {"do", 5, " Académica"_cp1252},
   };
   for (const KeyCase& c : cases)
-    EXPECT_EQ(agree(language_portuguese, "Académica", c.key, "", c.code), c.expected)
+    EXPECT_EQ(agree(language_portuguese, "Académica"_cp1252, c.key, "", c.code), c.expected)
         << c.key << " " << c.code;
   EXPECT_TRUE(boxes().empty());
 }
@@ -61,8 +62,8 @@ TEST_F(PortugueseAgreement, PostKeyAgreesWithTheSecondCode) {
       {"eliminado", 0, "Benfica eliminado"},
       {"foi despromovido", 1, "Benfica foi despromovida"},
       {"foi premiado", 3, "Benfica foram premiadas"},
-      {"está qualificado", 1, "Benfica está qualificada"},
-      {"está qualificado", 3, "Benfica estão qualificadas"},
+      {"está qualificado"_cp1252, 1, "Benfica está qualificada"_cp1252},
+      {"está qualificado"_cp1252, 3, "Benfica estão qualificadas"_cp1252},
       {"s", 1, "Benfica"},  // no possessive ending
       // A code outside 0-4 gives a single blank.
       {"relegado", -1, "Benfica "},

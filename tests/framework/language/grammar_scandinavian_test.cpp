@@ -1,5 +1,6 @@
 #include <string>
 
+#include "base/windows_1252_literal.h"
 #include "framework/language/languages.h"
 #include "tests/framework/language/grammar_fixture.h"
 
@@ -29,13 +30,13 @@ class ScandinavianGrammar : public GrammarTest {
 
 TEST_F(ScandinavianGrammar, PositionWordsTakeTheAskedForm) {
   expect_all({
-      {sv, "målvakt", "the 2", "", "målvakten"},
-      {sv, "målvakt", "the 1", "", "målvakt"},
+      {sv, "målvakt"_cp1252, "the 2", "", "målvakten"_cp1252},
+      {sv, "målvakt"_cp1252, "the 1", "", "målvakt"_cp1252},
       {sv, "snabb ytterback", "the 1", "", "snabbe ytterback"},
       {sv, "snabb ytterback", "the 2", "", "den snabbe ytterbacken"},
       {sv, "offensiv ytterback", "the 2", "", "den offensive ytterbacken"},
       {sv, "ytter", "the 2", "", "yttern"},
-      {sv, "målvakt", "upper_the 2", "", "Målvakten"},
+      {sv, "målvakt"_cp1252, "upper_the 2", "", "Målvakten"_cp1252},
       {sv, "snabb ytterback", "upper_the 2", "", "Den snabbe ytterbacken"},
       {no, "angriper", "the 1", "", "spiss"},
       {no, "angriper", "the 3", "", "spissen"},
@@ -52,27 +53,28 @@ TEST_F(ScandinavianGrammar, PositionWordsTakeTheAskedForm) {
 
 TEST_F(ScandinavianGrammar, WordsOutsideTheTablesKeepTheirForm) {
   expect_all({
-      {sv, "tränare", "the 2", "", "tränare"},
-      {sv, "tränare", "upper_the 2", "", "Tränare"},
-      {sv, "Målvakt", "the 2", "", "Målvakt"},      // the base forms match exactly
-      {sv, "målvakten", "the 2", "", "målvakten"},  // only base forms are looked up
-      {no, "målvakt", "the 2", "", "målvakt"},      // a Swedish word in the Norwegian table
+      {sv, "tränare"_cp1252, "the 2", "", "tränare"_cp1252},
+      {sv, "tränare"_cp1252, "upper_the 2", "", "Tränare"_cp1252},
+      {sv, "Målvakt"_cp1252, "the 2", "", "Målvakt"_cp1252},      // the base forms match exactly
+      {sv, "målvakten"_cp1252, "the 2", "", "målvakten"_cp1252},  // only base forms are looked up
+      {no, "målvakt"_cp1252, "the 2", "",
+       "målvakt"_cp1252},  // a Swedish word in the Norwegian table
       {no, "trener", "upper_the 3", "", "Trener"},
-      {da, "målmand", "the 2", "", "målmand"},  // Danish has no word forms
+      {da, "målmand"_cp1252, "the 2", "", "målmand"_cp1252},  // Danish has no word forms
   });
 }
 
 TEST_F(ScandinavianGrammar, AMatchedPreKeyEndsTheRuleSet) {
   expect_all({
-      {sv, "malmö", "upper", "s", "Malmö"},
-      {sv, "målvakt", "the 2", "s", "målvakten"},
+      {sv, "malmö"_cp1252, "upper", "s", "Malmö"_cp1252},
+      {sv, "målvakt"_cp1252, "the 2", "s", "målvakten"_cp1252},
       {no, "Brann", "lower", "s", "brann"},
       {no, "lag", "en", "ens", "et lag"},
-      {da, "brøndby", "upper", "e", "Brøndby"},
+      {da, "brøndby"_cp1252, "upper", "e", "Brøndby"_cp1252},
       // Keys that match nothing leave the post key its turn.
-      {sv, "målvakt", "the 3", "s", "målvakts"},
-      {da, "Brøndby", "the 1", "s", "Brøndbys"},
-      {sv, "Malmö", "Upper", "en", "Malmöen"},
+      {sv, "målvakt"_cp1252, "the 3", "s", "målvakts"_cp1252},
+      {da, "Brøndby"_cp1252, "the 1", "s", "Brøndbys"_cp1252},
+      {sv, "Malmö"_cp1252, "Upper", "en", "Malmöen"_cp1252},
   });
 }
 
@@ -84,7 +86,7 @@ TEST_F(ScandinavianGrammar, LowerSparesTheFootballBodies) {
       {da, "CONCACAF", "lower", "", "CONCACAF"},
       {da, "UEFA Cup", "lower", "", "uefa cup"},
       {sv, "Fifa", "lower", "", "fifa"},
-      {sv, "ÖREBRO", "lower", "", "Örebro"},  // only A-Z change case
+      {sv, "ÖREBRO"_cp1252, "lower", "", "Örebro"_cp1252},  // only A-Z change case
       // A spared name counts as no match, so the post key still applies.
       {sv, "UEFA", "lower", "s", "UEFAs"},
   });
@@ -107,9 +109,9 @@ TEST_F(ScandinavianGrammar, NorwegianArticleFollowsTheFirstCode) {
 
 TEST_F(ScandinavianGrammar, EndingsOfEachLanguage) {
   expect_all({
-      {sv, "Malmö", "", "en", "Malmöen"},
-      {sv, "Malmö", "", "a", "Malmöa"},
-      {da, "Brøndby", "", "e", "Brøndbye"},
+      {sv, "Malmö"_cp1252, "", "en", "Malmöen"_cp1252},
+      {sv, "Malmö"_cp1252, "", "a", "Malmöa"_cp1252},
+      {da, "Brøndby"_cp1252, "", "e", "Brøndbye"_cp1252},
       {no, "NM Cup", "", "ens", "NM Cupens"},
       {no, "NM cup", "", "ens", "NM cupens"},
       {no, "Cup", "", "ens", "Cup"},
@@ -117,24 +119,24 @@ TEST_F(ScandinavianGrammar, EndingsOfEachLanguage) {
       {no, "NM CUP", "", "ens", "NM CUP"},
       {no, "Cupfinale", "", "ens", "Cupfinale"},
       // Each ending belongs to one language.
-      {no, "Malmö", "", "en", "Malmö"},
-      {da, "Malmö", "", "a", "Malmö"},
-      {sv, "Brøndby", "", "e", "Brøndby"},
+      {no, "Malmö"_cp1252, "", "en", "Malmö"_cp1252},
+      {da, "Malmö"_cp1252, "", "a", "Malmö"_cp1252},
+      {sv, "Brøndby"_cp1252, "", "e", "Brøndby"_cp1252},
       {sv, "NM Cup", "", "ens", "NM Cup"},
   });
 }
 
 TEST_F(ScandinavianGrammar, GenitiveGoesOntoTheClubBeforeItsTeam) {
   expect_all({
-      {sv, "Malmö B", "", "s", "Malmös B"},
-      {sv, "Malmö FF", "", "s", "Malmö FFs"},
+      {sv, "Malmö B"_cp1252, "", "s", "Malmös B"_cp1252},
+      {sv, "Malmö FF"_cp1252, "", "s", "Malmö FFs"_cp1252},
       {sv, "Degerfors", "", "s", "Degerfors"},
       {sv, "Hammarby Under 21", "", "s", "Hammarbys Under 21"},
-      {sv, "Örebro Under 21 trupp", "", "s", "Örebros Under 21 trupp"},
-      {sv, "Djurgården U-21 trupp", "", "S", "DjurgårdenS U-21 trupp"},
+      {sv, "Örebro Under 21 trupp"_cp1252, "", "s", "Örebros Under 21 trupp"_cp1252},
+      {sv, "Djurgården U-21 trupp"_cp1252, "", "S", "DjurgårdenS U-21 trupp"_cp1252},
       {sv, "Degerfors B", "", "s", "Degerfors B"},
       {sv, "AIK", "", "S", "AIKS"},
-      {sv, "Luleå FX", "", "s", "Luleå FX"},
+      {sv, "Luleå FX"_cp1252, "", "s", "Luleå FX"_cp1252},
       {sv, "Ajax", "", "s", "Ajax"},
       {sv, "Rosenborg 'B'", "", "s", "Rosenborg 'B's"},  // a Norwegian and Danish suffix
       {no, "Rosenborg 'B'", "", "s", "Rosenborgs 'B'"},
@@ -143,7 +145,7 @@ TEST_F(ScandinavianGrammar, GenitiveGoesOntoTheClubBeforeItsTeam) {
       {no, "Rosenborg B", "", "s", "Rosenborg Bs"},
       {no, "Odd Grenland", "", "s", "Odd Grenlands"},
       {no, "Start", "", "S", "StartS"},
-      {da, "Brøndby IF", "", "s", "Brøndby IFs"},
+      {da, "Brøndby IF"_cp1252, "", "s", "Brøndby IFs"_cp1252},
       {da, "Olympic", "", "s", "Olympic"},
       {da, "OLYMPIC", "", "s", "OLYMPIC"},
       {da, "Horsens 'B'", "", "s", "Horsens 'B'"},
@@ -157,11 +159,11 @@ TEST_F(ScandinavianGrammar, GenitiveGoesOntoTheClubBeforeItsTeam) {
 
 TEST_F(ScandinavianGrammar, UnknownKeysAreIgnoredWithoutAReport) {
   expect_all({
-      {sv, "Malmö", "an", "ett", "Malmö"},
+      {sv, "Malmö"_cp1252, "an", "ett", "Malmö"_cp1252},
       {no, "Brann", "the 4", "e", "Brann"},
-      {da, "Brøndby", "En", "ens", "Brøndby"},
-      {da, "målmand", "upper_the 1", "", "målmand"},
-      {sv, "Malmö", "", "", "Malmö"},
+      {da, "Brøndby"_cp1252, "En", "ens", "Brøndby"_cp1252},
+      {da, "målmand"_cp1252, "upper_the 1", "", "målmand"_cp1252},
+      {sv, "Malmö"_cp1252, "", "", "Malmö"_cp1252},
   });
   EXPECT_TRUE(boxes().empty());
 }

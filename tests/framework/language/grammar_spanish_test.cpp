@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "base/windows_1252_literal.h"
 #include "framework/language/languages.h"
 #include "tests/framework/language/grammar_fixture.h"
 
@@ -52,16 +53,16 @@ TEST_F(SpanishAgreement, PostKeyAgreesWithTheSecondCode) {
       {"ha ganado", 4, "Betis han ganado"},
       {"ha ganado", 5, "Betis ha ganado"},
       {"se ha clasificado", 4, "Betis se han clasificado"},
-      {"parecía", 3, "Betis parecían"},
+      {"parecía"_cp1252, 3, "Betis parecían"_cp1252},
       {"es", 1, "Betis es"},
       {"es", 3, "Betis son"},
       {"ha", 4, "Betis han"},
-      {"perdió", 3, "Betis perdieron"},
+      {"perdió"_cp1252, 3, "Betis perdieron"},
       {"no le aumentase", 3, "Betis no le aumentasen"},
-      {"está", 2, "Betis está"},
-      {"está", 3, "Betis están"},
-      {"esta", 1, "Betis está"},  // the unaccented key still writes the accent
-      {"esta", 4, "Betis están"},
+      {"está"_cp1252, 2, "Betis está"_cp1252},
+      {"está"_cp1252, 3, "Betis están"_cp1252},
+      {"esta", 1, "Betis está"_cp1252},  // the unaccented key still writes the accent
+      {"esta", 4, "Betis están"_cp1252},
       {"clasificado", 5, "Betis clasificada"},
       {"derrotado", 5, "Betis derrotado"},
       {"se ve obligado", 5, "Betis se ve obligado"},
@@ -91,7 +92,8 @@ TEST_F(SpanishAgreement, EachKeyReadsItsOwnCodeAndBothKeysApply) {
   EXPECT_EQ(agree(language_spanish, "rovers", "upper", "es", -1, 3), "Rovers son");
   EXPECT_EQ(agree(language_spanish, "REAL MADRID", "lower", "clasificado", -1, 1),
             "real madrid clasificado");
-  EXPECT_EQ(agree(language_spanish, "ÉLITE", "lower", ""), "Élite");  // only A-Z change case
+  EXPECT_EQ(agree(language_spanish, "ÉLITE"_cp1252, "lower", ""),
+            "Élite"_cp1252);  // only A-Z change case
   EXPECT_TRUE(boxes().empty());
 }
 
