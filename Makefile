@@ -58,7 +58,8 @@ clang: deps $(CLANG_BUILD)/build.ninja
 # Each fuzz target for FUZZ_SECONDS, FUZZ_JOBS at a time, in a clang build of its own.
 $(FUZZ_BUILD)/build.ninja: | deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKIT_FUZZ=ON -DKIT_TESTS=OFF -DKIT_BENCH=OFF $(CMAKE_FLAGS)
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKIT_FUZZ=ON -DKIT_TESTS=OFF -DKIT_BENCH=OFF $(CMAKE_FLAGS)
 
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets

@@ -139,10 +139,12 @@ int32_t read_records(FILE* file, const TableKind& kind, DArray* table, int32_t c
   return e;
 }
 
-// The split of a two-part table after its first part was loaded: the entry's count, but never
-// more than the records the table really holds.
+// The split of a two-part table after an entry of its first part was loaded: every record the
+// table holds by then. The first part may come in several entries; a split from the last one's
+// count alone would leave the records of the earlier ones beyond it, where no entry writes them
+// unless the second part has one.
 void set_split(Database* db, const IndexEntry& entry, const DArray* table) {
-  const int32_t split = std::clamp(entry.count, 0, table->count);
+  const int32_t split = table->count;
   if (entry.kind == kind_clubs) db->club_split = split;
   if (entry.kind == kind_leagues) db->league_split = split;
   if (entry.kind == kind_table19) db->table19_split = split;
@@ -173,21 +175,25 @@ void load_table(Database* db, const IndexEntry& entry) {
   std::fclose(file);
 }
 
-// A new entry from the index. A table file outside the folder, or the index itself (which the
-// save would write twice), is refused: the entry is kept as it is but its table not touched.
+// A new entry from the index. A table file outside the folder, the index itself (which the
+// save would write twice) or a folder (which no saved file can replace, so that a save would
+// fail only after the tables before it had replaced theirs) is refused: the entry is kept as it
+// is but its table not touched.
 IndexEntry* read_entry(const Database* db, const uint8_t* bytes) {
   IndexEntry* entry = new IndexEntry(decode_index_entry(bytes));
   if (find_kind(entry->kind) == nullptr) return entry;
   const std::optional<std::filesystem::path> path = table_path_of(db, *entry);
   const bool is_index = path && path->lexically_normal() == index_path_of(db).lexically_normal();
-  if (!path) {
-    emit_error("Table file \"%s\" lies outside the database folder; entry skipped\n",
-               entry_name(*entry).c_str());
-  } else if (is_index) {
-    emit_error("Table file \"%s\" is the index itself; entry skipped\n",
-               entry_name(*entry).c_str());
+  std::error_code error;
+  const bool is_folder = path && std::filesystem::is_directory(*path, error);
+  const char* refusal = !path       ? "lies outside the database folder"
+                        : is_index  ? "is the index itself"
+                        : is_folder ? "is a folder"
+                                    : nullptr;
+  if (refusal) {
+    emit_error("Table file \"%s\" %s; entry skipped\n", entry_name(*entry).c_str(), refusal);
   }
-  entry->refused = !path || is_index;
+  entry->refused = refusal != nullptr;
   return entry;
 }
 

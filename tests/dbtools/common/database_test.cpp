@@ -230,6 +230,20 @@ TEST_F(DatabaseFiles, SecondEntryOfAKindAddsToTheFirst) {
   database_close(db);
 }
 
+TEST_F(DatabaseFiles, FirstPartInTwoEntriesKeepsEveryRecordWhenSaved) {
+  write_database({make_index_entry("clubs.dat", kind_clubs, 2, 0, 0),
+                  make_index_entry("clubs.dat", kind_clubs, 3, 2 * club::size, 0)},
+                 {{"clubs.dat", records_with_ids(club::size, {0, 1, 2, 3, 4})}});
+  Database* db = open_database(folder);
+  EXPECT_EQ(db->club_split, 5);
+  EXPECT_TRUE(save_database(db));
+  database_close(db);
+  db = open_database(folder);
+  expect_records_in_slots(db->clubs, {0, 1, 2, 3, 4}, "saved and read again");
+  EXPECT_EQ(db->club_split, 5);
+  database_close(db);
+}
+
 // ---- Missing and short table files ----
 
 TEST_F(DatabaseFiles, MissingOrShortTableFilesKeepWhatCouldBeRead) {
@@ -307,6 +321,30 @@ TEST_F(DatabaseFiles, TableNamesLeadingOutsideTheFolderAreRefused) {
     EXPECT_EQ(dbtest::snapshot(folder).size(), 1u) << name;
     database_close(db);
   }
+}
+
+TEST_F(DatabaseFiles, TableNameThatIsAFolderIsRefusedAndTheSaveIsWhole) {
+  // No file can be renamed over a folder: a save that tried would fail only after the tables
+  // written before it had replaced theirs, leaving half a database.
+  make();
+  Bytes index = read_file(folder / "index.dat");
+  index += index_bytes({make_index_entry("Extra", kind_table21, 3, 0, 0)}).substr(8);
+  write_file(folder / "index.dat", index);
+  fs::create_directory(folder / "extra");
+  write_file(folder / "extra" / "kept.txt", "kept");
+  Console console;
+  Database* db = open_database(folder, &console);
+  EXPECT_EQ(console.err, "ERROR : Table file \"Extra\" is a folder; entry skipped\n");
+  const int32_t history_count = last_entry_of(db, kind_history)->count;
+  darray_push(db->history_records, new_history_record());
+
+  EXPECT_TRUE(save_database(db));
+  database_close(db);
+  db = open_database(folder);
+  EXPECT_EQ(last_entry_of(db, kind_history)->count, history_count + 1);
+  EXPECT_EQ(last_entry_of(db, kind_table21)->count, 3);
+  EXPECT_EQ(read_file(folder / "extra" / "kept.txt"), "kept");
+  database_close(db);
 }
 
 TEST_F(DatabaseFiles, TableNamesMatchFilesWithoutRegardToCase) {
