@@ -60,7 +60,7 @@ GlyphResult draw_glyph(platform::Surface& back, int64_t pen_x, int y, int height
   if (glyph.width <= 0 || height <= 0) return GlyphResult::drawn;
   ScreenRect box;
   if (!set_drawing_rect(screen_coordinate(pen_x), y, screen_coordinate(pen_x + glyph.width - 1),
-                        y + height - 1, &box))
+                        screen_coordinate(int64_t{y} + height - 1), &box))
     return GlyphResult::refused;
   SurfaceLock lock(back, pixel_rect(box), LockMode::write);
   if (!lock.locked()) return GlyphResult::lock_failed;
@@ -120,8 +120,8 @@ void build_lines(int16_t font, const char* text, int width, bool wrap, TextLines
 
 int line_x(int format, int x1, int x2, int line_width) {
   if (format & text_left) return x1;
-  if (format & text_right) return x2 - line_width + 1;
-  return x1 + (x2 - x1 + 1 - line_width) / 2;
+  if (format & text_right) return screen_coordinate(int64_t{x2} - line_width + 1);
+  return screen_coordinate(x1 + (int64_t{x2} - x1 + 1 - line_width) / 2);
 }
 
 }  // namespace
@@ -149,7 +149,8 @@ void draw_text(int x, int y, int16_t font, uint16_t colour, const char* text, in
       cursor_x = std::max<int64_t>(x, pen_x - 1);
       cursor = true;
     }
-    pen_x += glyph.width + get_character_space(font, text, i + 1);
+    // Both can be as large as an int: a font file may say so.
+    pen_x += int64_t{glyph.width} + get_character_space(font, text, i + 1);
   }
   if (cursor_index == i) {
     cursor_x = pen_x;
@@ -157,7 +158,7 @@ void draw_text(int x, int y, int16_t font, uint16_t colour, const char* text, in
   }
   if (cursor) {
     const int cx = screen_coordinate(cursor_x);
-    draw_line(cx, y, cx, y + slot->height - 1, line_solid, colour);
+    draw_line(cx, y, cx, screen_coordinate(int64_t{y} + slot->height - 1), line_solid, colour);
   }
 }
 
@@ -176,13 +177,15 @@ void draw_formatted_text(int x1, int y1, int x2, int y2, int format, int16_t fon
     lines.starts.push_back(0);
   }
 
-  const int line_height = get_font_height(font);
-  int y =
-      format & text_top ? y1 : y1 + (height - static_cast<int>(lines.count()) * line_height) / 2;
-  for (size_t i = 0; i < lines.count(); ++i) {
+  // A font file may give a line height as large as an int.
+  const int64_t line_height = get_font_height(font);
+  const int64_t block_height = static_cast<int64_t>(lines.count()) * line_height;
+  int64_t line_y = format & text_top ? y1 : y1 + (height - block_height) / 2;
+  for (size_t i = 0; i < lines.count(); ++i, line_y += line_height) {
     char* line = lines.line(i);
     if (format & text_masked) std::fill(line, line + std::strlen(line), '*');
     const int x = line_x(format, x1, x2, get_text_width(font, line));
+    const int y = screen_coordinate(line_y);
     if (format & text_engraved) {
       const uint16_t background = get_pixel_colour(x1 + width / 2, y1 + height / 2);
       draw_text(x + 1, y + 1, font, shade_colour(background, 166), line, cursor_index);
@@ -190,7 +193,6 @@ void draw_formatted_text(int x1, int y1, int x2, int y2, int format, int16_t fon
     } else {
       draw_text(x, y, font, colour, line, cursor_index);
     }
-    y += line_height;
   }
 }
 
