@@ -132,14 +132,32 @@ int get_text_width(int16_t font, const char* text) {
     graph_report("get_text_width() : text passed is null");
     return 0;
   }
-  int64_t width = 0;
-  for (int i = 0; text[i] != '\0'; ++i) {
-    const uint8_t code = font_code(text[i]);
-    if (code < font_first_code) continue;
-    width += slot->glyphs[code].width;
-    if (text[i + 1] != '\0') width += gap_between(*slot, code, font_code(text[i + 1]));
+  TextMeasure measure(font);
+  for (int i = 0; text[i] != '\0'; ++i) measure.add(text[i]);
+  return measure.width();
+}
+
+TextMeasure::TextMeasure(int16_t font) : slot_(font_in_slot(font)) {}
+
+void TextMeasure::add(char c) {
+  if (ended_ || !slot_) return;
+  if (c == '\0') {
+    ended_ = true;
+    return;
   }
-  return static_cast<int>(std::min<int64_t>(width, longest_text_width));
+  const uint8_t code = font_code(c);
+  // Characters without a glyph take no room, and no gap follows them.
+  if (previous_) width_ += gap_between(*slot_, previous_, code);
+  if (code < font_first_code) {
+    previous_ = 0;
+    return;
+  }
+  width_ += slot_->glyphs[code].width;
+  previous_ = code;
+}
+
+int TextMeasure::width() const {
+  return static_cast<int>(std::min<int64_t>(width_, longest_text_width));
 }
 
 int get_font_height(int16_t font) {

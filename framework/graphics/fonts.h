@@ -28,6 +28,24 @@ int get_character_space(int16_t font, const char* text, int index);
 // margins to it.
 int get_text_width(int16_t font, const char* text);
 
+// Measures a one-line text a character at a time, exactly as get_text_width measures it whole,
+// so that a caller growing a line need not measure it again for every character it adds.
+class TextMeasure {
+ public:
+  // A font that names no slot measures 0.
+  explicit TextMeasure(int16_t font);
+  // The text one character longer; a zero ends it, as it ends a C string.
+  void add(char c);
+  // The width so far, at most longest_text_width.
+  int width() const;
+
+ private:
+  const FontFile* slot_;
+  int64_t width_ = 0;
+  uint8_t previous_ = 0;  // the last character when it has a glyph, else 0
+  bool ended_ = false;
+};
+
 // The line height of the font.
 int get_font_height(int16_t font);
 

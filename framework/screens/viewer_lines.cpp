@@ -12,11 +12,11 @@ struct LineEnd {
 };
 
 LineEnd end_of_line(const std::string& text, std::size_t start, int16_t font, int width) {
-  std::size_t end = start;
-  do {
-    ++end;
-  } while (end < text.size() &&
-           get_text_width(font, text.substr(start, end - start).c_str()) < width);
+  // Measured as it grows: a line of characters without width may run to the paragraph's end.
+  TextMeasure measure(font);
+  measure.add(text[start]);
+  std::size_t end = start + 1;
+  for (; end < text.size() && measure.width() < width; ++end) measure.add(text[end]);
   if (end == text.size() || text[end] == ' ') return {end, end};
   const std::size_t blank = text.rfind(' ', end - 1);
   if (blank != std::string::npos && blank > start) return {blank, blank};

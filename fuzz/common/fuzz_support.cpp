@@ -10,6 +10,7 @@
 #include "framework/graphics/graph.h"
 #include "framework/platform/null/null_video.h"
 #include "framework/platform/video.h"
+#include "framework/support/message_log.h"
 
 namespace fuzz {
 namespace {
@@ -38,6 +39,15 @@ struct ScratchFolder {
   }
 };
 
+// The null back end as a fuzzing run wants it: a box that nobody can answer is dropped instead of
+// written out (a run shows millions), and a screen loop whose scripted input is used up goes on
+// at once instead of sleeping until a timer is due.
+class FuzzVideo : public platform::NullVideo {
+ public:
+  void message_box(const char*, const char*) override { take_box_details(); }
+  void wait_for_message(int) override {}
+};
+
 }  // namespace
 
 const std::string& scratch_folder() {
@@ -61,7 +71,7 @@ bool start_graphics() {
   static const bool started = [] {
     scratch_folder();
     setenv("BF_DATA", KIT_DATA_DIR, 0);
-    platform::install_video(std::make_unique<platform::NullVideo>());
+    platform::install_video(std::make_unique<FuzzVideo>());
     return initialise_graphics(screen_width, screen_height, surface_flag_back_surface, 0, 0,
                                "fuzz") == 1;
   }();

@@ -24,6 +24,7 @@ std::string write_scratch_file(const std::string& name, std::span<const uint8_t>
 
 // Starts the graphics at the editor's screen size on the null back end, once per process, with
 // the fonts the build made. False when they cannot be started, which ends the fuzzing run.
+// Message boxes are dropped, and a screen loop never sleeps waiting for input.
 bool start_graphics();
 
 }  // namespace fuzz

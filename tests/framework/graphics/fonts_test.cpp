@@ -134,6 +134,28 @@ TEST_P(FontTest, GapsAreThreeQuartersOfASpaceLessTheAdjustmentsButNeverNegative)
   EXPECT_EQ(get_font_height(2), 4);
 }
 
+TEST_P(FontTest, MeasuringACharacterAtATimeGivesTheWidthOfEachPrefix) {
+  FontFile font = block_font(4, 3, 8);
+  font.glyphs['B'].left_adjustment = 7;
+  font.glyphs['D'].right_adjustment = 1;
+  font.glyphs['W'].width = font_largest_size;
+  font.glyphs['W'].row_bytes = 0;
+  font.glyphs['W'].data.clear();
+  write_font("gaps.fnt", font);
+  ASSERT_EQ(load_font(2, "gaps.fnt"), 1);
+  const std::string texts[] = {"AAA", "A B|D", "\x01A\x02B\n", "DC\x7F", std::string("A\0BB", 4),
+                               "WWWA"};
+  for (const std::string& text : texts) {
+    TextMeasure measure(2);
+    for (size_t length = 1; length <= text.size(); ++length) {
+      SCOPED_TRACE(testing::PrintToString(text.substr(0, length)));
+      measure.add(text[length - 1]);
+      EXPECT_EQ(measure.width(), get_text_width(2, text.substr(0, length).c_str()));
+    }
+  }
+  EXPECT_EQ(TextMeasure(-1).width(), 0);
+}
+
 TEST_P(FontTest, FontZeroIsEmptyAndOtherNumbersAreNoFont) {
   EXPECT_EQ(get_text_width(0, "Abc"), 0);
   EXPECT_EQ(get_font_height(0), 0);
