@@ -23,11 +23,18 @@ void report_index_error(int64_t index, uint32_t capacity) {
 // failed allocation the old block and capacity stay, and false is returned.
 bool reallocate(DArray* array, uint64_t capacity, uint32_t keep) {
   if (capacity > std::numeric_limits<uint32_t>::max()) return false;
-  // realloc to zero bytes may free the block and return null: keep at least one slot's worth.
-  std::size_t bytes = std::max<std::size_t>(1, static_cast<std::size_t>(capacity) * sizeof(void*));
-  void** items = static_cast<void**>(std::realloc(array->items, bytes));
+  // Asked for zero bytes, realloc may free the block and return null: keep at least one slot.
+  const std::size_t slots = std::max<std::size_t>(1, static_cast<std::size_t>(capacity));
+  void** items = nullptr;
+  if (array->items == nullptr) {
+    // A new block comes zeroed from the allocator, which costs nothing for the pages of a large
+    // one until its slots are used: a table starts with room for a whole game database.
+    items = static_cast<void**>(std::calloc(slots, sizeof(void*)));
+  } else {
+    items = static_cast<void**>(std::realloc(array->items, slots * sizeof(void*)));
+    if (items) std::fill(items + std::min<uint64_t>(keep, capacity), items + capacity, nullptr);
+  }
   if (items == nullptr) return false;
-  std::fill(items + std::min<uint64_t>(keep, capacity), items + capacity, nullptr);
   array->items = items;
   array->capacity = static_cast<uint32_t>(capacity);
   return true;

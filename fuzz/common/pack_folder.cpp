@@ -1,7 +1,7 @@
 // Packs files into one folder image (folder_image.h), so that the seeds of a target that reads a
 // whole folder can be made from what the project's tools write.
 //
-//   fuzz_pack_folder OUT PATH...
+//   pack_folder_image OUT PATH...
 //
 // A file is packed under its own name; a folder stands for every file below it, in name order,
 // each under its path relative to that folder.
@@ -41,13 +41,13 @@ std::vector<fuzz::ImageFile> files_of(const fs::path& path) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: fuzz_pack_folder OUT PATH...\n");
+    std::fprintf(stderr, "usage: pack_folder_image OUT PATH...\n");
     return 1;
   }
   std::vector<fuzz::ImageFile> files;
   for (int i = 2; i < argc; ++i) {
     if (!fs::exists(argv[i])) {
-      std::fprintf(stderr, "fuzz_pack_folder: no such file or folder: %s\n", argv[i]);
+      std::fprintf(stderr, "pack_folder_image: no such file or folder: %s\n", argv[i]);
       return 1;
     }
     for (fuzz::ImageFile& file : files_of(argv[i])) files.push_back(std::move(file));
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
             static_cast<std::streamsize>(image.size()));
   out.close();
   if (!out) {
-    std::fprintf(stderr, "fuzz_pack_folder: cannot write %s\n", argv[1]);
+    std::fprintf(stderr, "pack_folder_image: cannot write %s\n", argv[1]);
     return 1;
   }
   return 0;

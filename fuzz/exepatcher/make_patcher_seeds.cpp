@@ -3,7 +3,7 @@
 // sets turned round, so that the release looks patched already); into DIALOG, the patcher's own
 // dialog template after a few steps of a player (tabbing, ticking, opening a list, a click).
 //
-//   fuzz_patcher_seeds SETS DIALOG
+//   make_patcher_seeds SETS DIALOG
 
 #include <algorithm>
 #include <cstdio>
@@ -24,7 +24,7 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   file.close();
-  if (!file) std::fprintf(stderr, "fuzz_patcher_seeds: cannot write %s\n", path.c_str());
+  if (!file) std::fprintf(stderr, "make_patcher_seeds: cannot write %s\n", path.c_str());
   return bool(file);
 }
 
@@ -61,7 +61,7 @@ std::vector<uint8_t> dialog_seed() {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: fuzz_patcher_seeds SETS DIALOG\n");
+    std::fprintf(stderr, "usage: make_patcher_seeds SETS DIALOG\n");
     return 1;
   }
   const ReleaseSets& full = patch_fixture::release().sets;

@@ -4,7 +4,7 @@
 // while a screen is shown: status, a changed text, a redisplay, scrolling, a remote click,
 // sounds, and a list to print.
 //
-//   fuzz_stream_seeds FOLDER
+//   make_stream_seeds FOLDER
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,7 +113,7 @@ bool write_seed(const std::string& path) {
              std::streamsize(transport.stream.size()));
   transport.stream.clear();
   file.close();
-  if (!file) std::fprintf(stderr, "fuzz_stream_seeds: cannot write %s\n", path.c_str());
+  if (!file) std::fprintf(stderr, "make_stream_seeds: cannot write %s\n", path.c_str());
   return bool(file);
 }
 
@@ -121,7 +121,7 @@ bool write_seed(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: fuzz_stream_seeds FOLDER\n");
+    std::fprintf(stderr, "usage: make_stream_seeds FOLDER\n");
     return 1;
   }
   if (!fuzz::start_graphics()) return 1;

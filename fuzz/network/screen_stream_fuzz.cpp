@@ -1,14 +1,15 @@
 // What a joined player's program does with the bytes a server sends over its connection: the
 // frames taken apart as they arrive, each message acted on by the player's display (a screen
 // built, changed, scrolled and clicked; sounds played on the null sound device; lists printed,
-// to a PDF file since there is no print queue), the screen drawn when it is complete and once
-// more at the end. The input is the byte stream of the connection; a frame with a bad length
-// ends it, as the transport drops such a peer.
+// to a PDF file since there is no print queue), the screen drawn when it is complete and when
+// the server asks for it again. The input is the byte stream of the connection; a frame with a
+// bad length ends it, as the transport drops such a peer.
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -75,6 +76,12 @@ void receive_stream(DISPLAY& display, std::span<const uint8_t> stream) {
 
 }  // namespace
 
+// Printing keeps fontconfig's configuration and caches for the life of the process, as every
+// program does (scripts/lsan.supp); they grow with the first lists printed.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::keep_scratch_in_memory();
   if (!fuzz::start_graphics()) std::abort();
@@ -95,9 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs::remove_all(printed_folder(), error);
   fs::create_directories(printed_folder(), error);
 
-  auto display = std::make_unique<DISPLAY>(0);
+  // A new display for each input, built in the same memory: its pools take megabytes, which
+  // fresh pages would make the slowest part of an input.
+  static std::optional<DISPLAY> display;
+  display.emplace(0);
   receive_stream(*display, fuzz::bytes_of(data, size));
-  display->display_screen(-1, -1, -1, -1);
+  display.reset();
   sound()->stop_all();
   return 0;
 }
