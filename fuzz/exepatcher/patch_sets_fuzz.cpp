@@ -50,7 +50,8 @@ void detect(const Executable& exe, const ReleaseSets& sets) {
   }
 }
 
-// OK on an executable that holds nothing of an earlier run; false when nothing was patched.
+// OK as the dialog presses it, on a release or one that holds an earlier patch; false when
+// nothing was patched.
 bool press_ok(Executable& exe, const ReleaseSets& sets) {
   const bool fitting = fits(exe, sets);
   const bool already = fitting && is_already_patched(exe, sets);

@@ -1,8 +1,8 @@
 // Writes the seeds of the screen stream target into FOLDER: streams that a server sends a player,
 // framed as on the connection. Two are pages of drawshow's demo as `drawshow serve` sends them;
-// the third is a screen of one area and one button, followed by the messages a server sends
-// while a screen is shown: status, a changed text, a redisplay, scrolling, a remote click,
-// sounds, and a list to print.
+// the third is a screen of one area and one button over the bundled background picture, followed
+// by the messages a server sends while a screen is shown: status, a changed text, a redisplay,
+// scrolling, a remote click, sounds, and a list to print.
 //
 //   make_stream_seeds FOLDER
 
@@ -19,6 +19,7 @@
 #include "framework/network/screen_transmission.h"
 #include "framework/screens/display.h"
 #include "framework/screens/display_buffers.h"
+#include "framework/screens/screen_host.h"
 #include "fuzz/common/fuzz_support.h"
 #include "tools/drawshow/screens_demo_screen.h"
 
@@ -37,6 +38,21 @@ class FramingTransport : public ScreenTransport {
     stream.insert(stream.end(), message.begin(), message.end());
   }
   std::vector<uint8_t> stream;
+};
+
+// A screen host that names the background picture a sent screen asks for, as a server's screen
+// manager does; it has nothing else to do here.
+class NamingHost : public ScreenHost {
+ public:
+  const char* background_name() const override { return name.c_str(); }
+  DISPLAY* current_player_display() override { return nullptr; }
+  void area_scrolled(int16_t, int32_t) override {}
+  bool is_running() const override { return false; }
+  DISPLAY* local_display() override { return nullptr; }
+  int set_current_player(int) override { return 0; }
+  void set_background_name(const char* wanted) override { name = wanted ? wanted : ""; }
+  void record_scroll_change(int, int16_t, int32_t) override {}
+  std::string name;
 };
 
 FramingTransport transport;
@@ -140,7 +156,11 @@ int main(int argc, char** argv) {
 
   auto button = std::make_unique<DISPLAY>(0);
   add_button_screen(*button);
+  NamingHost host;
+  host.set_background_name("C:\\Matchgrid\\Pictures\\DEFAULT_PIC.RGN");
+  set_screen_host(&host);
   send_screen(*button, 1, buffer);
+  set_screen_host(nullptr);
   send_changes();
   send_list_to_print();
   return write_seed(folder + "/button_and_changes.stream") ? 0 : 1;

@@ -40,6 +40,13 @@ std::string printed_folder() {
   return fuzz::scratch_folder() + "/printed";
 }
 
+// The folders a received screen's pictures and sounds are looked for in: the bundled pictures,
+// and no sounds.
+void settle_folders() {
+  setenv("MG3_PICTURES", KIT_DATA_DIR, 1);
+  setenv("MG3_SOUNDS", (fuzz::scratch_folder() + "/no-sounds").c_str(), 1);
+}
+
 // Where the pages of a print request go, and a print server that is not there, so that every
 // request ends as a file without waiting for one.
 void settle_printing() {
@@ -85,6 +92,7 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::keep_scratch_in_memory();
   if (!fuzz::start_graphics()) std::abort();
+  settle_folders();
   settle_printing();
   screen_manager();  // the displays' screen host, as in every program
   static DiscardingTransport peer;
