@@ -11,6 +11,13 @@ namespace {
 // ones a sentence needs.
 template <size_t Forms>
 struct Row {
+  // Every form must be given: a row that misses one does not compile, rather than handing the
+  // word a null text.
+  template <typename... Texts>
+  constexpr Row(Texts... texts) : forms{texts...} {
+    static_assert(sizeof...(Texts) == Forms, "a row gives every form");
+  }
+
   const char* forms[Forms];
 };
 using SwedishRow = Row<3>;
@@ -123,16 +130,6 @@ constexpr NorwegianRow norwegian_rows[] = {
     {"veteran", "veteran", "veteranen", "vetaranen"},
     {"ving", "ving", "vingen", "vingen"},
 };
-
-// A row with a missing form would hand the word a null text.
-template <size_t N, size_t Forms>
-constexpr bool every_form_given(const Row<Forms> (&rows)[N]) {
-  for (const Row<Forms>& row : rows)
-    for (const char* form : row.forms)
-      if (!form) return false;
-  return true;
-}
-static_assert(every_form_given(swedish_rows) && every_form_given(norwegian_rows));
 
 // The first row whose base form is the word decides; form 0 would be the base form itself.
 template <size_t N, size_t Forms>

@@ -88,7 +88,9 @@ TEST_P(FontTest, RefusesSizesThatNoFontHas) {
     restart_message_log();
     const bool loads = c.report == nullptr;
     EXPECT_EQ(load_font(2, "sized.fnt"), loads ? 1 : 0);
-    if (!loads) EXPECT_EQ(reports_of(c.report), 1);
+    if (!loads) {
+      EXPECT_EQ(reports_of(c.report), 1);
+    }
     EXPECT_EQ(get_font_height(2), loads ? c.height : 0);
     EXPECT_EQ(get_text_width(2, "W"), loads ? c.width : 0);
   }
