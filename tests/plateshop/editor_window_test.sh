@@ -24,6 +24,7 @@ cp "$data/../pictures/pitch_1280x800.bmp" bitmaps/pitch.bmp
 fail() {
   echo "FAIL: $*" >&2
   [[ -f msg.out ]] && { echo "--- msg.out:" >&2; cat msg.out >&2; }
+  [[ -s errors.txt ]] && { echo "--- the editor's standard error:" >&2; cat errors.txt >&2; }
   exit 1
 }
 
