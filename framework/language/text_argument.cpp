@@ -1,14 +1,30 @@
 #include "framework/language/text_argument.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+
+namespace {
+
+// A translated text may ask for a whole number where the program passes a real one: the value
+// saturates at the ends of the range (a cast would be undefined there), and NaN reads as 0.
+int64_t integer_from_real(double value) {
+  constexpr double limit = 9223372036854775807.0;  // 2^63, the first value beyond the range
+  if (std::isnan(value)) return 0;
+  if (value >= limit) return std::numeric_limits<int64_t>::max();
+  if (value < -limit) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(value);
+}
+
+}  // namespace
 
 int64_t TextArgument::integer() const {
   switch (kind_) {
     case Kind::integer: return integer_;
-    case Kind::real: return static_cast<int64_t>(real_);
+    case Kind::real: return integer_from_real(real_);
     case Kind::text: return 0;
   }
   return 0;
