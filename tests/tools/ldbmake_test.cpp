@@ -133,6 +133,7 @@ TEST(ReadPo, RefusesFaultsNamingTheLine) {
   const PoFaultCase cases[] = {
       {"unknown escape", "msgid \"a\"\nmsgstr \"b\\qc\"\n", 2, "unknown escape '\\q'"},
       {"zero byte", "msgid \"a\\0\"\nmsgstr \"\"\n", 1, "'\\0'"},
+      {"raw zero byte", std::string("msgid \"a\"\nmsgstr \"b\0c\"\n", 23), 2, "zero byte"},
       {"unterminated string", "msgid \"a\"\nmsgstr \"b\n", 2, "unterminated string"},
       {"backslash at the end", "msgid \"a\\", 1, "backslash at the end"},
       {"text after the string", "msgid \"a\" x\nmsgstr \"\"\n", 1, "after the closing quote"},

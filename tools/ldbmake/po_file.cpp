@@ -207,7 +207,10 @@ class PoReader {
         continue;
       }
       const int byte = windows_1252_from_code_point(character.code_point);
-      if (byte < 0) {
+      if (byte == 0) {
+        // A zero byte would end the text in the database and cut it there.
+        problem(number, "a zero byte is no character that the database can hold");
+      } else if (byte < 0) {
         problem(number, "the character '" + std::string(rest.substr(i, character.length)) + "' (" +
                             code_point_name(character.code_point) +
                             ") has no place in Windows-1252");
