@@ -13,6 +13,7 @@
 #include "tests/common/test_environment.h"
 #include "tests/exepatcher/patcher_test_fixture.h"
 #include "tests/framework/graphics/bitmap_builder.h"
+#include "tests/plateshop/editor_run_environment.h"
 
 namespace {
 
@@ -109,15 +110,7 @@ TEST_F(LeakCheck, Exepatcher) {
 }
 
 TEST_F(LeakCheck, PlateshopBatchConversion) {
-  for (const std::string& name : testing_support::folder_setting_names)
-    environment_.set(name, std::nullopt);
-  environment_.set("PLATESHOP_VIDEO", "null");
-  environment_.set("PLATESHOP_AUDIO", "null");
-  environment_.set("BF_DATA", KIT_DATA_DIR);
-  environment_.set("MG3_DATA", KIT_DATA_DIR);
-  environment_.set("MG3_HISTORY", KIT_DATA_DIR "/../history");
-  environment_.set("MG3_HELP", KIT_DATA_DIR "/../help");
-  environment_.set("XDG_RUNTIME_DIR", folder_.path().string());
+  testing_support::set_editor_run_environment(environment_, folder_.path());
   // Should the editor open instead of converting, Escape ends it.
   write_file("input.txt", "key 27\n");
   environment_.set("PLATESHOP_INPUT", "input.txt");
