@@ -28,7 +28,8 @@ TEST(FormatText, AFormatFromAFileCannotMisreadOrOverrun) {
   EXPECT_EQ(format_text("%999999999d", {1}).size(), 500u);
   EXPECT_EQ(format_text("100%", {}), "100");
   // A real value where a whole number is asked for saturates at the ends of the range.
-  EXPECT_EQ(format_text("%ld|%ld|%d", {1e300, -1e300, 2.9}), "9223372036854775807|-9223372036854775808|2");
+  EXPECT_EQ(format_text("%ld|%ld|%d", {1e300, -1e300, 2.9}),
+            "9223372036854775807|-9223372036854775808|2");
 }
 
 TEST(FormatText, StartsAtTheFirstValueAfterTheCodes) {
