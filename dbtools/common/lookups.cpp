@@ -91,6 +91,33 @@ uint8_t* club_by_short_name_first(const Database* db, std::string_view name) {
                                   same_ignoring_case);
 }
 
+namespace {
+
+std::string folded(std::string_view text) {
+  std::string key(text);
+  for (char& c : key) c = ascii_lower(c);
+  return key;
+}
+
+}  // namespace
+
+ClubsByShortNameFirst::ClubsByShortNameFirst(const Database* db) {
+  const int32_t last = std::min(db->club_split, db->clubs->count);
+  first_club_.reserve(2 * static_cast<size_t>(std::max(last, 0)));
+  // In slot order, so that a name keeps the first club with it in either field.
+  for (int32_t slot = 0; slot < last; ++slot) {
+    uint8_t* record = record_at(db->clubs, slot);
+    if (record == nullptr) continue;
+    first_club_.try_emplace(folded(get_text(record, club::short_name)), record);
+    first_club_.try_emplace(folded(get_text(record, club::name)), record);
+  }
+}
+
+uint8_t* ClubsByShortNameFirst::find(std::string_view name) const {
+  const auto found = first_club_.find(folded(name));
+  return found == first_club_.end() ? nullptr : found->second;
+}
+
 std::optional<std::string_view> league_name_by_id(const Database* db, int32_t id) {
   for (int32_t slot = 0; slot < std::min(db->league_split, db->leagues->count); ++slot) {
     const uint8_t* record = record_at(db->leagues, slot);

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dbtools/common/database.h"
@@ -26,6 +28,18 @@ uint8_t* club_by_name(const Database* db, std::string_view name);
 // name equals `name`, the short name compared first for each club. ASCII letters compare without
 // regard to case.
 uint8_t* club_by_short_name_first(const Database* db, std::string_view name);
+
+// The same lookup for many names: built once over the clubs as they are, it answers each name
+// in constant time with the record club_by_short_name_first finds. Changes to the clubs after it
+// is built are not seen.
+class ClubsByShortNameFirst {
+ public:
+  explicit ClubsByShortNameFirst(const Database* db);
+  uint8_t* find(std::string_view name) const;
+
+ private:
+  std::unordered_map<std::string, uint8_t*> first_club_;  // folded name -> first club bearing it
+};
 
 // The name of the first league of the first part whose id is `id`; nullopt when there is none.
 std::optional<std::string_view> league_name_by_id(const Database* db, int32_t id);

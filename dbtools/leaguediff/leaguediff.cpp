@@ -159,11 +159,12 @@ LeagueChanges extract_league_changes(const Database* adjusted, const Database* u
                                      const std::string& folder) {
   LeagueChanges changes;
   std::map<std::string, PendingRecords> pending;  // league file name -> its new records
+  const ClubsByShortNameFirst adjusted_clubs(adjusted);
   for (int32_t slot = 0; slot < unadjusted->club_split; ++slot) {
     const uint8_t* club_record = record_at(unadjusted->clubs, slot);
     if (!club_record) continue;
     const std::string_view name = get_text(club_record, club::name);
-    const uint8_t* moved = club_by_short_name_first(adjusted, name);
+    const uint8_t* moved = adjusted_clubs.find(name);
     if (!moved) continue;
     const int32_t league_id = get_field(moved, club::league_id);
     if (league_id == get_field(club_record, club::league_id)) continue;

@@ -98,9 +98,11 @@ TEST_F(Lookups, TheTwoClubLookupsDifferInOrderAndSearchTheFirstPartOnly) {
       {"Hidden Athletic", nullptr, nullptr},
       {"Rover", nullptr, nullptr},
   };
+  const ClubsByShortNameFirst extractor_index(db);
   for (const Case& c : cases) {
     EXPECT_EQ(club_by_name(db, c.text), c.adjuster) << c.text;
     EXPECT_EQ(club_by_short_name_first(db, c.text), c.extractor) << c.text;
+    EXPECT_EQ(extractor_index.find(c.text), c.extractor) << c.text;
   }
 }
 
