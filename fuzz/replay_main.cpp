@@ -1,5 +1,5 @@
 // Runs a fuzz target over kept inputs without the fuzzing engine, so that every build, with any
-// compiler and under the sanitizers, replays the cases that once went wrong and the seeds.
+// compiler and under the sanitizers, replays the cases that once went wrong and the starters.
 // Arguments are files or folders; a folder stands for the files in it.
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Packs files into one folder image (folder_image.h), so that the seeds of a target that reads a
+// Packs files into one folder image (folder_image.h), so that the starters of a target that reads a
 // whole folder can be made from what the project's tools write.
 //
 //   pack_folder_image OUT PATH...

@@ -1,7 +1,7 @@
 // The game database as hollinify and leaguediff open it, from a folder whose index.dat and table
 // files anybody may have edited: read, saved and read back, then compared for league changes with
 // a reference database in both directions, as leaguediff does. The input is a folder image
-// (fuzz/common/folder_image.h) of the database's files; the seeds are small databases by dbmake.
+// (fuzz/common/folder_image.h) of the database's files; the starters are small databases by dbmake.
 //
 // A save that succeeds must write every record that was read, and the saved index must describe
 // the saved tables; a save that fails must leave every file as it was, not even one replaced by

@@ -3,7 +3,7 @@
 // game executable held in memory: Detect, then OK (taking an earlier patch out first when the
 // executable holds one) with a larger window and the harder AI tactics, Detect again, then
 // Uninstall. The executable is the synthetic release of the patcher's tests. The input is a
-// folder image (fuzz/common/folder_image.h) of the set files; the seeds are small sets that
+// folder image (fuzz/common/folder_image.h) of the set files; the starters are small sets that
 // belong to that release.
 //
 // A patch that fails must leave the executable as it was.

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace exepatcher;
 
-// A prefix whose drive C holds the game where the seeds' registry says it is.
+// A prefix whose drive C holds the game where the starters' registry says it is.
 const fs::path& prefix() {
   static const fs::path folder = [] {
     const fs::path made = fs::path(fuzz::scratch_folder()) / "prefix";

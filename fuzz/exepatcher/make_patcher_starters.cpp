@@ -1,9 +1,9 @@
-// Writes the seeds of the patcher's targets: into SETS, folder images of patch-data folders for
+// Writes the starters of the patcher's targets: into SETS, folder images of patch-data folders for
 // the synthetic release of the patcher's tests (a few rows of each of its sets; and the same
 // sets turned round, so that the release looks patched already); into DIALOG, the patcher's own
 // dialog template after a few steps of a player (tabbing, ticking, opening a list, a click).
 //
-//   make_patcher_seeds SETS DIALOG
+//   make_patcher_starters SETS DIALOG
 
 #include <algorithm>
 #include <cstdio>
@@ -24,7 +24,7 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   file.close();
-  if (!file) std::fprintf(stderr, "make_patcher_seeds: cannot write %s\n", path.c_str());
+  if (!file) std::fprintf(stderr, "make_patcher_starters: cannot write %s\n", path.c_str());
   return bool(file);
 }
 
@@ -49,19 +49,19 @@ std::vector<uint8_t> sets_image(const ReleaseSets& sets) {
   return fuzz::make_folder_image(files);
 }
 
-std::vector<uint8_t> dialog_seed() {
+std::vector<uint8_t> dialog_starter() {
   // Tab, Tab, Space, Tab, Down, Enter, Backtab, a typed "2", a click on the second row.
-  std::vector<uint8_t> seed = {9, 0, 0, 7, 0, 3, 6, 1, 10 + 11 * 2, 0xC9};
+  std::vector<uint8_t> starter = {9, 0, 0, 7, 0, 3, 6, 1, 10 + 11 * 2, 0xC9};
   const auto dialog = build_patcher_template("C:\\Games\\Matchgrid 01-02\\Mg0102.exe");
-  seed.insert(seed.end(), dialog->bytes().begin(), dialog->bytes().end());
-  return seed;
+  starter.insert(starter.end(), dialog->bytes().begin(), dialog->bytes().end());
+  return starter;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: make_patcher_seeds SETS DIALOG\n");
+    std::fprintf(stderr, "usage: make_patcher_starters SETS DIALOG\n");
     return 1;
   }
   const ReleaseSets& full = patch_fixture::release().sets;
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   const std::string sets = argv[1], dialog = argv[2];
   return write_file(sets + "/release.sets", sets_image(small)) &&
                  write_file(sets + "/patched_release.sets", sets_image(patched)) &&
-                 write_file(dialog + "/patcher_dialog.template", dialog_seed())
+                 write_file(dialog + "/patcher_dialog.template", dialog_starter())
              ? 0
              : 1;
 }

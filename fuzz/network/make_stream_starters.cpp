@@ -1,10 +1,10 @@
-// Writes the seeds of the screen stream target into FOLDER: streams that a server sends a player,
-// framed as on the connection. Two are pages of drawshow's demo as `drawshow serve` sends them;
-// the third is a screen of one area and one button over the bundled background picture, followed
-// by the messages a server sends while a screen is shown: status, a changed text, a redisplay,
-// scrolling, a remote click, sounds, and a list to print.
+// Writes the starters of the screen stream target into FOLDER: streams that a server sends a
+// player, framed as on the connection. Two are pages of drawshow's demo as `drawshow serve` sends
+// them; the third is a screen of one area and one button over the bundled background picture,
+// followed by the messages a server sends while a screen is shown: status, a changed text, a
+// redisplay, scrolling, a remote click, sounds, and a list to print.
 //
-//   make_stream_seeds FOLDER
+//   make_stream_starters FOLDER
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,13 +123,13 @@ void add_button_screen(DISPLAY& display) {
                    colour_black, "Play", 0, 1, 0, area);
 }
 
-bool write_seed(const std::string& path) {
+bool write_starter(const std::string& path) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(transport.stream.data()),
              std::streamsize(transport.stream.size()));
   transport.stream.clear();
   file.close();
-  if (!file) std::fprintf(stderr, "make_stream_seeds: cannot write %s\n", path.c_str());
+  if (!file) std::fprintf(stderr, "make_stream_starters: cannot write %s\n", path.c_str());
   return bool(file);
 }
 
@@ -137,7 +137,7 @@ bool write_seed(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_stream_seeds FOLDER\n");
+    std::fprintf(stderr, "usage: make_stream_starters FOLDER\n");
     return 1;
   }
   if (!fuzz::start_graphics()) return 1;
@@ -147,12 +147,12 @@ int main(int argc, char** argv) {
   auto served = std::make_unique<DISPLAY>(0);
   build_served_page(*served);
   send_screen(*served, 1, buffer);
-  if (!write_seed(folder + "/served_page.stream")) return 1;
+  if (!write_starter(folder + "/served_page.stream")) return 1;
 
   auto text = std::make_unique<DISPLAY>(0);
   build_text_page(*text);
   send_screen(*text, 1, buffer);
-  if (!write_seed(folder + "/text_page.stream")) return 1;
+  if (!write_starter(folder + "/text_page.stream")) return 1;
 
   auto button = std::make_unique<DISPLAY>(0);
   add_button_screen(*button);
@@ -163,5 +163,5 @@ int main(int argc, char** argv) {
   set_screen_host(nullptr);
   send_changes();
   send_list_to_print();
-  return write_seed(folder + "/button_and_changes.stream") ? 0 : 1;
+  return write_starter(folder + "/button_and_changes.stream") ? 0 : 1;
 }
