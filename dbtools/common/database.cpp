@@ -12,6 +12,7 @@
 
 #include "base/byte_io.h"
 #include "dbtools/common/console.h"
+#include "dbtools/common/record_store.h"
 #include "dbtools/common/records.h"
 #include "dbtools/common/table_files.h"
 
@@ -99,7 +100,7 @@ void place_verified(DArray* table, uint8_t* record, int32_t e, const std::string
                  name.c_str(), id, c);
     id = c;
   }
-  put_le_i32(record, id);
+  if (get_le_i32(record) != id) put_le_i32(record, id);
   darray_set_at(table, id, record);
 }
 
@@ -110,33 +111,30 @@ void place_record(const TableKind& kind, DArray* table, uint8_t* record, int32_t
   switch (kind.rule) {
     case IdRule::position: darray_set_at(table, base + e, record); break;
     case IdRule::history:
-      put_le_i32(record, base + e);
+      if (get_le_i32(record) != base + e) put_le_i32(record, base + e);
       darray_set_at(table, base + e, record);
       break;
     case IdRule::verified: place_verified(table, record, e, name); break;
   }
 }
 
-// Reads up to `count` records from the file's current position into the table; returns the
-// number of whole records read. A short block still yields the whole records in it.
-int32_t read_records(FILE* file, const TableKind& kind, DArray* table, int32_t count,
-                     const std::string& name) {
-  const size_t size = static_cast<size_t>(kind.record_size);
-  std::vector<uint8_t> block(size * block_records);
-  const int32_t base = table->count;
-  int32_t e = 0;
-  while (e < count) {
-    const size_t wanted = static_cast<size_t>(std::min(block_records, count - e));
-    const size_t got = std::fread(block.data(), size, wanted, file);
-    for (size_t i = 0; i < got; ++i) {
-      uint8_t* record = new_record(kind.record_size);
-      std::copy_n(block.data() + i * size, size, record);
-      place_record(kind, table, record, e, base, name);
-      ++e;
-    }
-    if (got < wanted) break;
+// Reads up to `count` records from `offset` of the file into the table; returns the number of
+// whole records read. A file that ends sooner still yields the whole records in it.
+int32_t read_records(Database* db, FILE* file, int64_t offset, const TableKind& kind, DArray* table,
+                     int32_t count, const std::string& name) {
+  if (count <= 0) return 0;
+  const auto size = static_cast<size_t>(kind.record_size);
+  size_t length = size * static_cast<size_t>(count);
+  uint8_t* records = db->store->load(file, offset, length);
+  const auto read = static_cast<int32_t>(length / size);
+  if (table->capacity < static_cast<uint32_t>(table->count + read)) {
+    darray_grow_to(table, static_cast<uint32_t>(table->count + read));
   }
-  return e;
+  const int32_t base = table->count;
+  for (int32_t e = 0; e < read; ++e) {
+    place_record(kind, table, records + static_cast<size_t>(e) * size, e, base, name);
+  }
+  return read;
 }
 
 // The split of a two-part table after an entry of its first part was loaded: every record the
@@ -161,12 +159,8 @@ void load_table(Database* db, const IndexEntry& entry) {
     emit_error("Cannot open index file at %s\n", path.c_str());
     return;
   }
-  use_large_buffer(file);
   DArray* table = db->*kind->table;
-  int32_t read = 0;
-  if (entry.offset >= 0 && std::fseek(file, entry.offset, SEEK_SET) == 0) {
-    read = read_records(file, *kind, table, entry.count, name);
-  }
+  const int32_t read = read_records(db, file, entry.offset, *kind, table, entry.count, name);
   if (read < entry.count) {
     emit_warning("Index file claims %i entries in %s, only %i read!\n", entry.count, name.c_str(),
                  read);
@@ -373,9 +367,6 @@ bool install_all(SaveJob& job, AtomicFile& index, const char* folder) {
   return true;
 }
 
-void release_record(void* record) {
-  std::free(record);
-}
 void release_entry(void* entry) {
   delete static_cast<IndexEntry*>(entry);
 }
@@ -384,6 +375,7 @@ void release_entry(void* entry) {
 
 Database* database_open(const char* path) {
   Database* db = new Database;
+  db->store = new RecordStore;
   db->folder = database_folder_of(path);
   db->entries = darray_create(32);
   for (const TableKind& kind : table_kinds) {
@@ -428,10 +420,22 @@ void database_close(Database* db) {
   std::set<DArray*> released;
   for (const TableKind& kind : table_kinds) {
     DArray* table = db->*kind.table;
-    if (table != nullptr && released.insert(table).second) darray_destroy(table, release_record);
+    if (table == nullptr || !released.insert(table).second) continue;
+    for (int32_t slot = 0; slot < table->count; ++slot)
+      database_release_record(db, table->items[slot]);
+    darray_destroy(table, nullptr);
   }
   darray_destroy(db->entries, release_entry);
+  delete db->store;
   delete db;
+}
+
+uint8_t* database_new_record(Database* db, int32_t size) {
+  return db->store->new_record(static_cast<size_t>(size));
+}
+
+void database_release_record(Database* db, void* record) {
+  if (record != nullptr && !db->store->owns(record)) std::free(record);
 }
 
 DArray* database_table(Database* db, int32_t kind) {

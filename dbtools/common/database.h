@@ -3,9 +3,10 @@
 // table kind, each record in the slot given by its id. Loading repairs ids that disagree with
 // their slots, one warning line each; saving writes every table and the index back.
 //
-// Records are heap blocks of their kind's size (records.h), made with std::malloc or new_record
-// and owned by their table: database_close frees them. Records appended to a table after loading
-// belong to the last part of a table that is split in two.
+// The records read from the table files, and those made with database_new_record, live in the
+// database's RecordStore and go with it. A record made with std::malloc or new_record may be put
+// into a table as well: the table then owns it, and database_close frees it. Records appended to
+// a table after loading belong to the last part of a table that is split in two.
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,8 @@ inline constexpr int32_t kind_table20 = 20;
 inline constexpr int32_t kind_table21 = 21;  // loaded and saved unchanged
 inline constexpr int32_t kind_preferences = 22;
 
+class RecordStore;
+
 struct Database {
   std::string folder;         // the database folder, without a file name
   DArray* entries = nullptr;  // IndexEntry*, in the order of index.dat
@@ -54,6 +57,8 @@ struct Database {
   int32_t club_split = 0;     // clubs of the first part: slots 0 ... club_split - 1
   int32_t league_split = 0;   // leagues of the first part
   int32_t table19_split = 0;  // records of kind 19
+
+  RecordStore* store = nullptr;  // where the records read and made live
 };
 
 // Opens the database at `path`: its folder, or the path of its index.dat. Prints a progress bar
@@ -67,6 +72,12 @@ Database* database_open(const char* path);
 // file, so a failed save leaves the database on disk as it was: then the failure is reported and
 // false returned, and the entries keep their old counts and offsets.
 bool database_save(Database* database);
+
+// A new zeroed record of `size` bytes that lives as long as the database: for runs that make
+// many records, far cheaper than one heap block each.
+uint8_t* database_new_record(Database* database, int32_t size);
+// Frees a record taken out of its table, unless it lives in the database's store.
+void database_release_record(Database* database, void* record);
 
 // Frees every record, table and entry, and the database.
 void database_close(Database* database);

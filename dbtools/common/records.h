@@ -1,8 +1,8 @@
 #pragma once
 // Record layouts of the game database: the fields the tools read and change, by offset from the
 // start of the record, little-endian, signed unless said otherwise. Every other byte of a record
-// is carried from load to save as it is. Records are heap blocks of exactly their kind's size,
-// allocated with std::malloc and released with std::free by the table that owns them.
+// is carried from load to save as it is. A record is a block of exactly its kind's size; where
+// it lives and who frees it is the database's business (database.h).
 //
 // A field is named by a small constant and read or written with get_field / set_field:
 //   int32_t club_id = get_field(person_record, person::club_id);
@@ -47,17 +47,20 @@ inline uint8_t get_field(const uint8_t* record, UInt8Field field) {
   return record[field.offset];
 }
 
+// A field that already holds the value is not written: a record read from a table file shares
+// its page with the file until something on the page really changes (record_store.h).
 inline void set_field(uint8_t* record, Int32Field field, int32_t value) {
-  put_le_i32(record + field.offset, value);
+  if (get_le_i32(record + field.offset) != value) put_le_i32(record + field.offset, value);
 }
 inline void set_field(uint8_t* record, Int16Field field, int16_t value) {
-  put_le_i16(record + field.offset, value);
+  if (get_le_i16(record + field.offset) != value) put_le_i16(record + field.offset, value);
 }
 inline void set_field(uint8_t* record, Int8Field field, int8_t value) {
-  record[field.offset] = static_cast<uint8_t>(value);
+  if (record[field.offset] != static_cast<uint8_t>(value))
+    record[field.offset] = static_cast<uint8_t>(value);
 }
 inline void set_field(uint8_t* record, UInt8Field field, uint8_t value) {
-  record[field.offset] = value;
+  if (record[field.offset] != value) record[field.offset] = value;
 }
 
 // The text of a field: up to its terminator, or the whole width when a record from a file

@@ -438,7 +438,7 @@ TEST_F(DatabaseFiles, EmptySlotsAreLeftOutAndTheCountIsWhatWasWritten) {
   make();
   Database* db = open_database(folder);
   const int32_t count = db->persons->count;
-  std::free(db->persons->items[5]);
+  database_release_record(db, db->persons->items[5]);
   db->persons->items[5] = nullptr;
   Console console;
   EXPECT_TRUE(save_database(db, &console));
@@ -494,7 +494,7 @@ TEST_F(DatabaseFiles, SaveCutShortByAFileSizeLimitChangesNothing) {
   make();  // persons.dat is the largest file: 300 persons of 110 bytes
   Database* db = open_database(folder);
   darray_push(db->history_records, new_history_record());
-  std::free(db->persons->items[0]);
+  database_release_record(db, db->persons->items[0]);
   db->persons->items[0] = filled_record(person::size, 0, 0x77);
   const auto before = dbtest::snapshot(folder);
   const fs::path errors = scratch.path() / "errors.txt";
