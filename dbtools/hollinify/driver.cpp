@@ -222,7 +222,7 @@ RunOutcome adjust_database(AdjusterRun& run, const SaveDecision& decision) {
   print_text("OK\n");
 
   print_label("Sorting indices: ");
-  repair_consistency(database);
+  // Once is enough: a repaired database is its own repair, so a second run would change nothing.
   repair_consistency(database);
   print_text("OK\n");
 

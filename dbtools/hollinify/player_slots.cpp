@@ -7,22 +7,24 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "dbtools/common/darray.h"
-#include "dbtools/common/keyed_list.h"
 #include "dbtools/common/records.h"
 #include "dbtools/common/rng.h"
 #include "dbtools/hollinify/repairs.h"
 
 namespace {
 
-struct KeyedListRelease {
-  void operator()(KeyedList* list) const { keyed_list_destroy(list, nullptr); }
+// A young player in the list of a position: the player value × 1000, truncated, and the person.
+struct Candidate {
+  int32_t key;
+  const uint8_t* person_record;
 };
-using KeyedListPtr = std::unique_ptr<KeyedList, KeyedListRelease>;
+using CandidateList = std::vector<Candidate>;
 
-// One list per position: the young players, best first (key: player value × 1000).
-using CandidateLists = std::array<KeyedListPtr, rated_position_count>;
+// One list per position: the young players, best first.
+using CandidateLists = std::array<CandidateList, rated_position_count>;
 
 // A generator started from the number of person slots.
 std::unique_ptr<Rng> person_count_generator(const Database* db) {
@@ -63,26 +65,23 @@ int32_t candidate_key(const uint8_t* player, int position) {
 }
 
 // Largest key first; players of equal key stay in person order.
-void sort_best_first(KeyedList* list) {
-  void** items = list->pairs->items;
-  std::stable_sort(items, items + list->pairs->count, [](void* a, void* b) {
-    return static_cast<KeyedPair*>(a)->key > static_cast<KeyedPair*>(b)->key;
-  });
+void sort_best_first(CandidateList& list) {
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.key > b.key; });
 }
 
 // The seven lists of candidates, best first.
 CandidateLists list_candidates(const Database* db) {
   CandidateLists lists;
-  for (KeyedListPtr& list : lists) list.reset(keyed_list_create());
   for (int32_t i = 0; i < db->persons->count; ++i) {
-    uint8_t* person_record = record_at(db->persons, i);
+    const uint8_t* person_record = record_at(db->persons, i);
     if (person_record == nullptr || !is_candidate(db, person_record)) continue;
     const uint8_t* player = player_data_of(db, person_record);
     for (int t = 0; t < rated_position_count; ++t) {
-      keyed_list_add(lists[static_cast<size_t>(t)].get(), candidate_key(player, t), person_record);
+      lists[static_cast<size_t>(t)].push_back({candidate_key(player, t), person_record});
     }
   }
-  for (KeyedListPtr& list : lists) sort_best_first(list.get());
+  for (CandidateList& list : lists) sort_best_first(list);
   return lists;
 }
 
@@ -106,9 +105,9 @@ int64_t draw_rank(Rng* rng, int32_t lo, int64_t width) {
 }
 
 // The person at `rank` of a list, or null when the rank lies outside it.
-const uint8_t* person_at_rank(const KeyedList* list, int64_t rank) {
-  if (rank < 0 || rank >= keyed_list_count(list)) return nullptr;
-  return static_cast<const uint8_t*>(keyed_list_value_at(list, static_cast<int32_t>(rank)));
+const uint8_t* person_at_rank(const CandidateList& list, int64_t rank) {
+  if (rank < 0 || rank >= static_cast<int64_t>(list.size())) return nullptr;
+  return list[static_cast<size_t>(rank)].person_record;
 }
 
 bool same_match_value(const uint8_t* a, const uint8_t* b) {
@@ -117,7 +116,7 @@ bool same_match_value(const uint8_t* a, const uint8_t* b) {
 
 // A player for one empty slot: 20 tries for a player of the staff member's own match value, then
 // 20 tries with a widening window that also take a good enough player. -1 when none is found.
-int32_t choose_player(const Database* db, Rng* rng, const KeyedList* list, RankWindow window,
+int32_t choose_player(const Database* db, Rng* rng, const CandidateList& list, RankWindow window,
                       const uint8_t* staff_person) {
   const int64_t width = int64_t{window.hi} - window.lo;
   for (int attempt = 0; attempt < 20; ++attempt) {
@@ -160,7 +159,7 @@ void fill_staff_member(const Database* db, Rng* rng, const CandidateLists& lists
   for (int t = 0; t < rated_position_count; ++t) {
     if (get_field(staff, staff_data::player_slot(t)) >= 0) continue;
     const int32_t chosen =
-        choose_player(db, rng, lists[static_cast<size_t>(t)].get(), window, staff_person);
+        choose_player(db, rng, lists[static_cast<size_t>(t)], window, staff_person);
     if (chosen >= 0) set_field(staff, staff_data::player_slot(t), chosen);
   }
   fill_defaults(rng, staff);

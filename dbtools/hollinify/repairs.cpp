@@ -23,23 +23,18 @@
 #include "dbtools/common/bitset.h"
 #include "dbtools/common/console.h"
 #include "dbtools/common/darray.h"
-#include "dbtools/common/keyed_list.h"
 #include "dbtools/common/lookups.h"
 #include "dbtools/common/records.h"
 #include "dbtools/hollinify/repairs.h"
 
 namespace {
 
-struct KeyedListRelease {
-  void operator()(KeyedList* list) const { keyed_list_destroy(list, nullptr); }
-};
 struct BitSetRelease {
   void operator()(BitSet* set) const { bitset_destroy(set); }
 };
 struct DArrayRelease {
   void operator()(DArray* array) const { darray_destroy(array, nullptr); }
 };
-using KeyedListPtr = std::unique_ptr<KeyedList, KeyedListRelease>;
 using BitSetPtr = std::unique_ptr<BitSet, BitSetRelease>;
 using DArrayPtr = std::unique_ptr<DArray, DArrayRelease>;
 
@@ -51,8 +46,8 @@ struct LinkedTable {
   DArray* Database::*table;
   Int32Field link;  // the person's field that names a record of the table
   int record_size;
-  KeyedListPtr owners;  // person slot -> the record that person will own
-  BitSetPtr unowned;    // over the table as the run found it: a set bit is owned by nobody yet
+  std::vector<uint8_t*> owned;  // per person slot: the record that person will own, or null
+  BitSetPtr unowned;  // over the table as the run found it: a set bit is owned by nobody yet
   std::vector<int32_t> first_holder;  // per slot: its owner, the first person linked to it
   DArrayPtr waiting;  // persons waiting for a copy of the record they share (a stack)
 };
@@ -88,7 +83,7 @@ LinkedTable start_table(Database* db, DArray* Database::*table, Int32Field link,
   LinkedTable linked{table,
                      link,
                      size,
-                     KeyedListPtr(keyed_list_create()),
+                     std::vector<uint8_t*>(static_cast<size_t>(db->persons->count)),
                      BitSetPtr(bitset_create(count)),
                      std::vector<int32_t>(static_cast<size_t>(count), -1),
                      DArrayPtr(darray_create(0))};
@@ -174,7 +169,7 @@ void claim_shared(RepairRun& run, LinkedTable& linked, Shared kind, uint8_t* per
   if (bitset_test(linked.unowned.get(), id)) {
     bitset_clear(linked.unowned.get(), id);
     linked.first_holder[static_cast<size_t>(id)] = i;
-    keyed_list_add(linked.owners.get(), i, record);
+    linked.owned[static_cast<size_t>(i)] = record;
     return;
   }
   darray_push(linked.waiting.get(), darray_integer(i));
@@ -195,7 +190,7 @@ void claim_preferences(RepairRun& run, uint8_t* person_record, int32_t i) {
                  name.first.c_str(), name.second.c_str(), hex(i));
     record = new_preferences_record();
     append_owned(run, linked, record, i);
-    keyed_list_add(linked.owners.get(), i, record);
+    linked.owned[static_cast<size_t>(i)] = record;
     return;
   }
   const int32_t claimed = get_field(record, preferences::id);
@@ -217,7 +212,7 @@ void claim_preferences(RepairRun& run, uint8_t* person_record, int32_t i) {
     record = copy_preferences_record(record);
     append_owned(run, linked, record, i);
   }
-  keyed_list_add(linked.owners.get(), i, record);
+  linked.owned[static_cast<size_t>(i)] = record;
 }
 
 void walk_persons(RepairRun& run) {
@@ -248,7 +243,7 @@ void copy_into_slot(RepairRun& run, LinkedTable& linked, int32_t n, int32_t k) {
   set_field(target, record_id, k);
   bitset_clear(linked.unowned.get(), k);
   set_field(person_record, linked.link, k);
-  keyed_list_add(linked.owners.get(), n, target);
+  linked.owned[static_cast<size_t>(n)] = target;
 }
 
 // The waiting persons, the most recent first, take the unowned slots in slot order.
@@ -276,7 +271,7 @@ void copy_into_new_slots(RepairRun& run, LinkedTable& linked, Shared kind) {
     uint8_t* copy = new_record(linked.record_size);
     std::memcpy(copy, record_at(table, shared), static_cast<size_t>(linked.record_size));
     append_owned(run, linked, copy, n);
-    keyed_list_add(linked.owners.get(), n, copy);
+    linked.owned[static_cast<size_t>(n)] = copy;
     const PersonName name = name_of(run.db, n);
     emit_warning("Person %s %s (%x) gets a clone of %s %x in new slot %x\n", name.first.c_str(),
                  name.second.c_str(), hex(n), kind == Shared::player ? "player" : "staff",
@@ -294,21 +289,13 @@ void hand_out_copies(RepairRun& run, LinkedTable& linked, Shared kind) {
 // Stores the owned records in the order of their owners, each owner's link and each record's id
 // becoming the new slot; returns the new table.
 DArray* place_owned_records(RepairRun& run, LinkedTable& linked, Shared kind) {
-  KeyedList* owners = linked.owners.get();
-  keyed_list_sort_ascending(owners);
   DArray* rebuilt = darray_create(static_cast<uint32_t>(table_of(run, linked)->count) + 16);
   int64_t moved = 0;  // records seen moving to a lower slot than their id (m)
-  for (int32_t n = 0; n < keyed_list_count(owners); ++n) {
-    const int32_t i = keyed_list_key_at(owners, n);
-    auto* record = static_cast<uint8_t*>(keyed_list_value_at(owners, n));
+  for (int32_t i = 0; i < static_cast<int32_t>(linked.owned.size()); ++i) {
+    uint8_t* record = linked.owned[static_cast<size_t>(i)];
+    if (record == nullptr) continue;
+    const int32_t n = rebuilt->count;
     darray_push(rebuilt, record);
-    if (i < 0) {  // the walk never makes one; its record stays in the table, linked to nobody
-      std::fputs(kind == Shared::player ? "Negative index in player index sorter\n"
-                                        : "Negative index in staff\t index sorter\n",
-                 stdout);
-      set_field(record, record_id, n);
-      continue;
-    }
     set_field(record_at(run.db->persons, i), linked.link, n);
     const int32_t old_id = get_field(record, record_id);
     if (old_id + moved < n) {
@@ -342,17 +329,17 @@ void rebuild_shared_table(RepairRun& run, LinkedTable& linked, Shared kind) {
 void rebuild_preferences(RepairRun& run) {
   LinkedTable& linked = run.preferences;
   DArray* old_table = table_of(run, linked);
-  KeyedList* owners = linked.owners.get();
-  keyed_list_sort_ascending(owners);
   DArray* rebuilt = darray_create(static_cast<uint32_t>(run.db->persons->count) + 16);
-  for (int32_t n = 0; n < keyed_list_count(owners); ++n) {
-    auto* record = static_cast<uint8_t*>(keyed_list_value_at(owners, n));
-    set_field(record_at(run.db->persons, keyed_list_key_at(owners, n)), person::preferences_id, n);
-    set_field(record, preferences::id, n);
+  for (int32_t i = 0; i < static_cast<int32_t>(linked.owned.size()); ++i) {
+    uint8_t* record = linked.owned[static_cast<size_t>(i)];
+    if (record == nullptr) continue;
+    set_field(record_at(run.db->persons, i), person::preferences_id, rebuilt->count);
+    set_field(record, preferences::id, rebuilt->count);
     darray_push(rebuilt, record);
   }
   for (int32_t k = 0; k < linked.unowned->bits; ++k) {
-    if (bitset_test(linked.unowned.get(), k)) std::free(record_at(old_table, k));
+    if (bitset_test(linked.unowned.get(), k))
+      database_release_record(run.db, record_at(old_table, k));
   }
   darray_destroy(old_table, nullptr);
   run.db->preference_records = rebuilt;

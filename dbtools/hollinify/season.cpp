@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <span>
+#include <vector>
 
 #include "dbtools/common/lookups.h"
 #include "dbtools/common/records.h"
@@ -35,8 +37,9 @@ void shift_dated_year(uint8_t* person_record, Int16Field field, int32_t shift) {
 }
 
 // Appends a history record for `person_id`, season `year`, club `club_id`.
-void append_history(DArray* histories, int32_t person_id, int32_t year, int32_t club_id) {
-  uint8_t* record = new_history_record();
+void append_history(Database* database, int32_t person_id, int32_t year, int32_t club_id) {
+  DArray* histories = database->history_records;
+  uint8_t* record = database_new_record(database, history::size);
   set_field(record, history::id, histories->count);
   set_field(record, history::person_id, person_id);
   set_field(record, history::year, static_cast<int16_t>(year));
@@ -44,20 +47,47 @@ void append_history(DArray* histories, int32_t person_id, int32_t year, int32_t 
   darray_push(histories, record);
 }
 
-// The history records of each person slot, as the table holds them before any is added.
-std::vector<std::vector<const uint8_t*>> histories_by_person(const Database* database) {
-  std::vector<std::vector<const uint8_t*>> groups(static_cast<size_t>(database->persons->count));
-  for (int32_t slot = 0; slot < database->history_records->count; ++slot) {
-    const uint8_t* record = record_at(database->history_records, slot);
-    if (record == nullptr) continue;
-    const int32_t person_slot = get_field(record, history::person_id);
-    if (record_at(database->persons, person_slot) == nullptr) continue;
-    groups[static_cast<size_t>(person_slot)].push_back(record);
+// The history records of each person slot, as the table holds them before any is added, in
+// table order: those of slot p are records[first[p]] ... records[first[p + 1] - 1].
+struct HistoryGroups {
+  std::vector<int32_t> first;
+  std::vector<const uint8_t*> records;
+
+  std::span<const uint8_t* const> of(int32_t slot) const {
+    const auto begin = static_cast<size_t>(first[static_cast<size_t>(slot)]);
+    const auto end = static_cast<size_t>(first[static_cast<size_t>(slot) + 1]);
+    return {records.data() + begin, end - begin};
+  }
+};
+
+// The person slot a history record belongs to, or -1 when no person holds that slot.
+int32_t owner_slot(const Database* database, const uint8_t* record) {
+  const int32_t person_slot = get_field(record, history::person_id);
+  return record_at(database->persons, person_slot) != nullptr ? person_slot : -1;
+}
+
+HistoryGroups histories_by_person(const Database* database) {
+  const DArray* histories = database->history_records;
+  HistoryGroups groups;
+  groups.first.assign(static_cast<size_t>(database->persons->count) + 1, 0);
+  for (int32_t slot = 0; slot < histories->count; ++slot) {
+    const uint8_t* record = record_at(histories, slot);
+    const int32_t owner = record != nullptr ? owner_slot(database, record) : -1;
+    if (owner >= 0) ++groups.first[static_cast<size_t>(owner) + 1];
+  }
+  for (size_t p = 1; p < groups.first.size(); ++p) groups.first[p] += groups.first[p - 1];
+  groups.records.resize(static_cast<size_t>(groups.first.back()));
+  std::vector<int32_t> next(groups.first.begin(), groups.first.end() - 1);
+  for (int32_t slot = 0; slot < histories->count; ++slot) {
+    const uint8_t* record = record_at(histories, slot);
+    const int32_t owner = record != nullptr ? owner_slot(database, record) : -1;
+    if (owner >= 0)
+      groups.records[static_cast<size_t>(next[static_cast<size_t>(owner)]++)] = record;
   }
   return groups;
 }
 
-bool has_record(const std::vector<const uint8_t*>& group, int32_t year, int32_t club_id) {
+bool has_record(std::span<const uint8_t* const> group, int32_t year, int32_t club_id) {
   return std::any_of(group.begin(), group.end(), [&](const uint8_t* record) {
     return get_field(record, history::year) == year &&
            get_field(record, history::club_id) == club_id;
@@ -65,8 +95,8 @@ bool has_record(const std::vector<const uint8_t*>& group, int32_t year, int32_t 
 }
 
 // Fills the history of one person up to `start_year`.
-void fill_person_history(DArray* histories, uint8_t* person_record,
-                         const std::vector<const uint8_t*>& group, int32_t start_year) {
+void fill_person_history(Database* database, uint8_t* person_record,
+                         std::span<const uint8_t* const> group, int32_t start_year) {
   const int32_t person_id = get_field(person_record, person::id);
   const int32_t club_id = get_field(person_record, person::club_id);
   Seasons seasons;
@@ -83,7 +113,7 @@ void fill_person_history(DArray* histories, uint8_t* person_record,
     seasons[static_cast<size_t>(club_year - first_season)] = club_id;
     // A history saved by an earlier run already holds this season.
     if (!has_record(group, club_year, club_id)) {
-      append_history(histories, person_id, club_year, club_id);
+      append_history(database, person_id, club_year, club_id);
     }
   }
   for (const uint8_t* record : group) {
@@ -101,7 +131,7 @@ void fill_person_history(DArray* histories, uint8_t* person_record,
       last = season;
     } else if (season == no_club_known && last >= 0) {
       season = last;
-      append_history(histories, person_id, year, last);
+      append_history(database, person_id, year, last);
     }
   }
 }
@@ -166,11 +196,10 @@ void fill_histories(AdjusterRun& run) {
       set_field(record, history::year, moved(get_field(record, history::year), run.shift));
     }
   }
-  const auto groups = histories_by_person(database);
+  const HistoryGroups groups = histories_by_person(database);
   for (int32_t slot = 0; slot < database->persons->count; ++slot) {
     uint8_t* person_record = record_at(database->persons, slot);
     if (person_record == nullptr) continue;
-    fill_person_history(histories, person_record, groups[static_cast<size_t>(slot)],
-                        run.start_year);
+    fill_person_history(database, person_record, groups.of(slot), run.start_year);
   }
 }
