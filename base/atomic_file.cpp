@@ -162,6 +162,15 @@ bool AtomicFile::flush() {
   return true;
 }
 
+bool AtomicFile::start_writeback() {
+  if (!flush()) return false;
+#if defined(__linux__)
+  // Only a hint: finish() still waits for every byte.
+  ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  return true;
+}
+
 bool AtomicFile::finish() {
   if (!ok() || fd_ < 0 || finished_) return false;
   if (!flush()) return false;

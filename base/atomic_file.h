@@ -50,6 +50,9 @@ class AtomicFile {
   bool write(std::span<const uint8_t> bytes) { return write(bytes.data(), bytes.size()); }
   // Hands what is buffered to the system now, so that a caller learns which part did not fit.
   bool flush();
+  // Hands what is buffered to the system and lets the disk start on it without waiting, so that
+  // the later finish() of several files waits for writes that ran side by side.
+  bool start_writeback();
   // Writes what is buffered, pushes it to the disk and closes the temporary file.
   bool finish();
   // When a rename is pushed to the disk: at once, or by the caller, who replaces several files

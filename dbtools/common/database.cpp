@@ -12,14 +12,12 @@
 
 #include "base/byte_io.h"
 #include "dbtools/common/console.h"
+#include "dbtools/common/file_plan.h"
 #include "dbtools/common/record_store.h"
 #include "dbtools/common/records.h"
 #include "dbtools/common/table_files.h"
 
 namespace {
-
-// Tables are read and written this many records per file operation.
-constexpr int32_t block_records = 256;
 
 enum class IdRule {
   verified,  // the first four bytes are the id; disagreements are repaired
@@ -215,40 +213,26 @@ void read_index(Database* db) {
 
 // ---- Saving ----
 
-// What one save builds before anything replaces a file on disk.
+// What one save plans before anything is written, and the files it then writes.
 struct SaveJob {
-  std::vector<std::unique_ptr<AtomicFile>> files;  // the table files, in order of first use
-  std::map<std::string, AtomicFile*> by_path;
+  std::vector<std::unique_ptr<FilePlan>> plans;  // the table files, in order of first use
+  std::map<std::string, FilePlan*> by_path;
   std::set<int32_t> kinds_written;
+  std::vector<std::unique_ptr<AtomicFile>> files;  // the files whose content changes
+  bool index_written = false;                      // the last of them is the index
 };
 
-// Copies the first `length` bytes of the old file at `path` (as many as it has) to `file`, in
-// pieces, so an offset from the index never decides how much memory is taken.
-void copy_prefix(const std::filesystem::path& path, int32_t length, AtomicFile* file) {
-  FILE* old = std::fopen(path.string().c_str(), "rb");
-  if (old == nullptr) return;
-  std::vector<uint8_t> piece(65536);
-  size_t left = static_cast<size_t>(length);
-  while (left > 0) {
-    const size_t got = std::fread(piece.data(), 1, std::min(left, piece.size()), old);
-    file->write(piece.data(), got);
-    if (got < std::min(left, piece.size())) break;
-    left -= got;
-  }
-  std::fclose(old);
-}
-
-// The pending file for `path`, made at its first use. A first entry that starts behind the
-// beginning of its file keeps the bytes before it from the old file.
-AtomicFile* pending_file_for(SaveJob& job, const std::filesystem::path& path, int32_t offset) {
+// The plan for `path`, made at its first use. A first entry that starts behind the beginning of
+// its file keeps the bytes before it from the old file.
+FilePlan* plan_for(SaveJob& job, const std::filesystem::path& path, int32_t offset) {
   const std::string key = path.lexically_normal().string();
   auto found = job.by_path.find(key);
   if (found != job.by_path.end()) return found->second;
-  job.files.push_back(std::make_unique<AtomicFile>(path));
-  AtomicFile* file = job.files.back().get();
-  job.by_path[key] = file;
-  if (offset > 0 && file->ok()) copy_prefix(path, offset, file);
-  return file;
+  job.plans.push_back(std::make_unique<FilePlan>(path));
+  FilePlan* plan = job.plans.back().get();
+  job.by_path[key] = plan;
+  if (offset > 0) plan->add_from_disk(offset);
+  return plan;
 }
 
 // The slots written for an entry of `kind`: the part of a split table that the kind names, or
@@ -272,30 +256,23 @@ std::pair<int32_t, int32_t> slot_range(const Database* db, int32_t kind, const D
   }
 }
 
-// Writes the records of slots first ... last - 1, 256 at a time; returns how many were written.
-int32_t write_records(AtomicFile* file, const DArray* table, int32_t first, int32_t last,
-                      int32_t size) {
-  std::vector<uint8_t> block;
-  block.reserve(static_cast<size_t>(size) * block_records);
-  int32_t written = 0;
+// Plans the records of slots first ... last - 1; returns how many there were.
+int32_t plan_records(FilePlan* plan, const DArray* table, int32_t first, int32_t last,
+                     int32_t size) {
+  int32_t planned = 0;
   for (int32_t slot = first; slot < last; ++slot) {
     const uint8_t* record = record_at(table, slot);
     if (record == nullptr) continue;
-    block.insert(block.end(), record, record + size);
-    ++written;
-    if (written % block_records == 0) {
-      file->write(block.data(), block.size());
-      block.clear();
-    }
+    plan->add(record, static_cast<size_t>(size));
+    ++planned;
   }
-  file->write(block.data(), block.size());
-  return written;
+  return planned;
 }
 
-// Writes the table of one entry to its pending file and gives `entry` its new count and offset.
+// Plans the table of one entry into its file and gives `entry` its new count and offset.
 // A kind's records are written once, by its first entry; empty slots are not written, so the
 // count is the number of records the file really holds.
-void write_table(const Database* db, IndexEntry& entry, SaveJob& job) {
+void plan_table(const Database* db, IndexEntry& entry, SaveJob& job) {
   const TableKind* kind = find_kind(entry.kind);
   if (kind == nullptr || entry.refused) return;
   const std::string name = entry_name(entry);
@@ -304,13 +281,12 @@ void write_table(const Database* db, IndexEntry& entry, SaveJob& job) {
     emit_error("Table file \"%s\" lies outside the database folder; entry skipped\n", name.c_str());
     return;
   }
-  AtomicFile* file = pending_file_for(job, *path, entry.offset);
-  if (!file->ok()) return;
+  FilePlan* plan = plan_for(job, *path, entry.offset);
   const DArray* table = db->*kind->table;
   auto [first, last] = slot_range(db, entry.kind, table);
   if (!job.kinds_written.insert(entry.kind).second) last = first;
-  entry.offset = static_cast<int32_t>(file->length());
-  const int32_t written = write_records(file, table, first, last, kind->record_size);
+  entry.offset = static_cast<int32_t>(plan->length());
+  const int32_t written = plan_records(plan, table, first, last, kind->record_size);
   if (written != last - first) {
     emit_warning("Skipping %i empty slots in %s\n", last - first - written, name.c_str());
   }
@@ -321,40 +297,54 @@ void write_table(const Database* db, IndexEntry& entry, SaveJob& job) {
   entry.count = written;
 }
 
-// Closes every pending file; reports each one that could not be made or written.
-bool finish_all(SaveJob& job, AtomicFile& index) {
+// Writes each planned file whose content changes, the index last, and lets the disk start on
+// each as soon as it is written. A file that already holds its planned bytes is left alone.
+void write_changed_files(SaveJob& job, const FilePlan& index) {
+  std::vector<const FilePlan*> plans;
+  for (const auto& plan : job.plans) plans.push_back(plan.get());
+  plans.push_back(&index);
+  for (const FilePlan* plan : plans) {
+    if (plan->matches_disk()) continue;
+    job.files.push_back(std::make_unique<AtomicFile>(plan->target()));
+    AtomicFile& file = *job.files.back();
+    if (plan->write_to(file)) file.start_writeback();
+    job.index_written = plan == &index;
+  }
+}
+
+// Closes every written file; reports each one that could not be made or written.
+bool finish_all(SaveJob& job) {
   bool ok = true;
-  auto finish = [&](AtomicFile& file, const char* what) {
-    if (file.finish()) return;
+  for (size_t i = 0; i < job.files.size(); ++i) {
+    AtomicFile& file = *job.files[i];
+    if (file.finish()) continue;
     ok = false;
-    emit_error("Cannot %s %s file %s\n", file.created() ? "write" : "create", what,
-               file.target().string().c_str());
-  };
-  for (auto& file : job.files) finish(*file, "table");
-  finish(index, "index");
+    const bool is_index = job.index_written && i + 1 == job.files.size();
+    emit_error("Cannot %s %s file %s\n", file.created() ? "write" : "create",
+               is_index ? "index" : "table", file.target().string().c_str());
+  }
   return ok;
 }
 
-// Pushes the renames into the folders of the database's files to the disk.
-void sync_folders(const SaveJob& job, const AtomicFile& index) {
-  std::set<std::filesystem::path> folders{index.target().parent_path()};
+// Pushes the renames into the folders of the written files to the disk.
+void sync_folders(const SaveJob& job) {
+  std::set<std::filesystem::path> folders;
   for (const auto& file : job.files) folders.insert(file->target().parent_path());
   for (const auto& folder : folders) sync_folder(folder);
 }
 
 // Renames the finished files over the old ones, the index last, back to back, and then pushes
 // the renames to the disk; `folder` names the database in reports.
-bool install_all(SaveJob& job, AtomicFile& index, const char* folder) {
+bool install_all(SaveJob& job, const char* folder) {
   int installed = 0;
-  const int total = static_cast<int>(job.files.size()) + 1;
-  for (int i = 0; i < total; ++i) {
-    AtomicFile& file = i + 1 < total ? *job.files[static_cast<size_t>(i)] : index;
-    if (file.install(AtomicFile::FolderSync::later)) {
+  const int total = static_cast<int>(job.files.size());
+  for (const auto& file : job.files) {
+    if (file->install(AtomicFile::FolderSync::later)) {
       ++installed;
       continue;
     }
-    sync_folders(job, index);
-    emit_error("Cannot replace %s\n", file.target().string().c_str());
+    sync_folders(job);
+    emit_error("Cannot replace %s\n", file->target().string().c_str());
     if (installed == 0) {
       emit_error("Database in %s not saved; its files are unchanged\n", folder);
     } else {
@@ -363,7 +353,7 @@ bool install_all(SaveJob& job, AtomicFile& index, const char* folder) {
     }
     return false;
   }
-  sync_folders(job, index);
+  sync_folders(job);
   return true;
 }
 
@@ -388,27 +378,25 @@ Database* database_open(const char* path) {
 bool database_save(Database* db) {
   progress_begin();
   SaveJob job;
-  AtomicFile index(index_path_of(db));
-  const uint8_t header[index_header_size] = {};
-  index.write(header, sizeof header);
+  FilePlan index(index_path_of(db));
+  std::vector<uint8_t> index_bytes(index_header_size + index_entry_size * db->entries->count);
   std::vector<IndexEntry> updated;
   for (int32_t i = 0; i < db->entries->count; ++i) {
     updated.push_back(*static_cast<IndexEntry*>(db->entries->items[i]));
-    write_table(db, updated.back(), job);
-    uint8_t bytes[index_entry_size];
-    encode_index_entry(updated.back(), bytes);
-    index.write(bytes, sizeof bytes);
+    plan_table(db, updated.back(), job);
+    encode_index_entry(updated.back(), &index_bytes[index_header_size + index_entry_size * i]);
     progress_cell();
   }
   // The bar ends with the last entry, so that a file that cannot be finished is reported on a
   // line of its own.
   progress_end();
-  const bool written = finish_all(job, index);
-  if (!written) {
+  index.add(index_bytes.data(), index_bytes.size());
+  write_changed_files(job, index);
+  if (!finish_all(job)) {
     emit_error("Database in %s not saved; its files are unchanged\n", db->folder.c_str());
     return false;
   }
-  if (!install_all(job, index, db->folder.c_str())) return false;
+  if (!install_all(job, db->folder.c_str())) return false;
   for (int32_t i = 0; i < db->entries->count; ++i) {
     *static_cast<IndexEntry*>(db->entries->items[i]) = updated[static_cast<size_t>(i)];
   }
@@ -432,6 +420,10 @@ void database_close(Database* db) {
 
 uint8_t* database_new_record(Database* db, int32_t size) {
   return db->store->new_record(static_cast<size_t>(size));
+}
+
+void database_expect_changes(Database* db, const DArray* table) {
+  db->store->expect_changes(table->items, table->count);
 }
 
 void database_release_record(Database* db, void* record) {

@@ -68,14 +68,18 @@ Database* database_open(const char* path);
 
 // Writes every table and the index. Each table file is written from the first entry that names
 // it, the following entries of the same file behind it; each entry gets its new count and
-// offset. All files are written in full beside the old ones before any of them replaces its old
-// file, so a failed save leaves the database on disk as it was: then the failure is reported and
-// false returned, and the entries keep their old counts and offsets.
+// offset. A file that already holds exactly the bytes it would get is left as it is. The others
+// are written in full beside the old ones before any of them replaces its old file, so a failed
+// save leaves the database on disk as it was: then the failure is reported and false returned,
+// and the entries keep their old counts and offsets.
 bool database_save(Database* database);
 
 // A new zeroed record of `size` bytes that lives as long as the database: for runs that make
 // many records, far cheaper than one heap block each.
 uint8_t* database_new_record(Database* database, int32_t size);
+// Every record of `table` is about to change: the store makes their pages writable in a few
+// steps instead of a fault for each page. Only a matter of speed.
+void database_expect_changes(Database* database, const DArray* table);
 // Frees a record taken out of its table, unless it lives in the database's store.
 void database_release_record(Database* database, void* record);
 

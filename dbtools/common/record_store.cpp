@@ -45,14 +45,39 @@ void RecordStore::remember(void* start, size_t length, bool mapped) {
   regions_.insert(place, region);
 }
 
-bool RecordStore::owns(const void* record) const {
+const RecordStore::Region* RecordStore::region_of(const void* record) const {
   const auto address = reinterpret_cast<uintptr_t>(record);
   auto after =
       std::upper_bound(regions_.begin(), regions_.end(), address,
                        [](uintptr_t value, const Region& region) { return value < region.begin; });
-  if (after == regions_.begin()) return false;
+  if (after == regions_.begin()) return nullptr;
   --after;
-  return address < after->end;
+  return address < after->end ? &*after : nullptr;
+}
+
+bool RecordStore::owns(const void* record) const {
+  return region_of(record) != nullptr;
+}
+
+void RecordStore::expect_changes(void* const* records, int32_t count) {
+#if defined(MADV_POPULATE_WRITE)
+  std::vector<const Region*> touched;
+  for (int32_t i = 0; i < count; ++i) {
+    const Region* region = records[i] != nullptr ? region_of(records[i]) : nullptr;
+    if (region == nullptr || !region->mapped) continue;
+    if (std::find(touched.begin(), touched.end(), region) == touched.end()) {
+      touched.push_back(region);
+    }
+  }
+  for (const Region* region : touched) {
+    const uintptr_t start = region->begin & ~(page_size() - 1);
+    // Only a hint: where it is refused, the pages are copied as they are written.
+    madvise(reinterpret_cast<void*>(start), region->end - start, MADV_POPULATE_WRITE);
+  }
+#else
+  (void)records;
+  (void)count;
+#endif
 }
 
 uint8_t* RecordStore::load(FILE* file, int64_t offset, size_t& length) {
@@ -110,6 +135,14 @@ uint8_t* RecordStore::new_record(size_t size) {
     const size_t block_size = std::max(size, made_block_size);
     auto* block = static_cast<uint8_t*>(std::calloc(1, block_size));
     if (block == nullptr) return nullptr;
+#if defined(MADV_POPULATE_WRITE)
+    // The block is filled from start to end: its pages are made in one step.
+    const uintptr_t first_page =
+        (reinterpret_cast<uintptr_t>(block) + page_size() - 1) & ~(page_size() - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(block) + block_size;
+    if (end > first_page)
+      madvise(reinterpret_cast<void*>(first_page), end - first_page, MADV_POPULATE_WRITE);
+#endif
     remember(block, block_size, false);
     block_next_ = block;
     block_left_ = block_size;

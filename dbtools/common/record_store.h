@@ -31,6 +31,10 @@ class RecordStore {
   // Whether `record` lies in memory the store owns.
   bool owns(const void* record) const;
 
+  // The `count` records at `records` are about to change: the pages of the mappings that hold
+  // them are made private in one step each, far cheaper than a fault for every page.
+  void expect_changes(void* const* records, int32_t count);
+
  private:
   struct Region {
     uintptr_t begin = 0;
@@ -38,6 +42,7 @@ class RecordStore {
     bool mapped = false;  // a file mapping; else a heap block
   };
   void remember(void* start, size_t length, bool mapped);
+  const Region* region_of(const void* record) const;
   uint8_t* read_into_block(FILE* file, int64_t offset, size_t& length);
 
   std::vector<Region> regions_;    // sorted by address

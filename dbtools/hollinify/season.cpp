@@ -184,12 +184,15 @@ void shift_person_years(Database* database, int32_t shift) {
 void shift_season(AdjusterRun& run) {
   run.shift = season_shift(run.database, run.start_year);
   std::printf("Database is adjusted by %i years\n", run.shift);
+  // Birth years move for nearly everybody.
+  if (run.shift != 0) database_expect_changes(run.database, run.database->persons);
   shift_person_years(run.database, run.shift);
 }
 
 void fill_histories(AdjusterRun& run) {
   Database* database = run.database;
   DArray* histories = database->history_records;
+  if (run.shift != 0) database_expect_changes(database, histories);
   for (int32_t slot = 0; slot < histories->count; ++slot) {
     uint8_t* record = record_at(histories, slot);
     if (record != nullptr) {

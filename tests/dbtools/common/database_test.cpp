@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -386,6 +388,43 @@ TEST_F(DatabaseFiles, SavingAnUnchangedDatabaseRewritesItByteForByte) {
     EXPECT_EQ(dbtest::snapshot(folder), before);
     database_close(db);
   }
+}
+
+// The inode of each file of the folder: a file replaced by a save gets a new one.
+std::map<std::string, ino_t> inodes_of(const fs::path& folder) {
+  std::map<std::string, ino_t> inodes;
+  for (const auto& file : fs::directory_iterator(folder)) {
+    struct stat status {};
+    ::stat(file.path().c_str(), &status);
+    inodes[file.path().filename().string()] = status.st_ino;
+  }
+  return inodes;
+}
+
+TEST_F(DatabaseFiles, OnlyFilesWhoseBytesChangeAreReplaced) {
+  make();
+  // Bytes behind the last entry of a table file are dropped, so that file changes too.
+  Bytes names = read_file(folder / "first_names.dat");
+  write_file(folder / "first_names.dat", names + "tail");
+  const auto before = inodes_of(folder);
+  Database* db = open_database(folder);
+  uint8_t* person = record_at(db->persons, 7);
+  set_field(person, person::club_id, get_field(person, person::club_id) + 1);
+  Console console;
+  EXPECT_TRUE(save_database(db, &console));
+  database_close(db);
+
+  const auto after = inodes_of(folder);
+  ASSERT_EQ(after.size(), before.size());  // no temporary left behind
+  for (const auto& [name, inode] : before) {
+    const bool changed = name == "persons.dat" || name == "first_names.dat";
+    EXPECT_EQ(after.at(name) != inode, changed) << name;
+  }
+  EXPECT_EQ(read_file(folder / "first_names.dat"), names);
+  db = open_database(folder);
+  EXPECT_EQ(get_field(record_at(db->persons, 7), person::club_id),
+            get_field(person, person::club_id));
+  database_close(db);
 }
 
 // A new record of `size` bytes with id `id` and every other byte `fill`.
