@@ -125,9 +125,9 @@ int32_t read_records(Database* db, FILE* file, int64_t offset, const TableKind& 
   size_t length = size * static_cast<size_t>(count);
   uint8_t* records = db->store->load(file, offset, length);
   const auto read = static_cast<int32_t>(length / size);
-  if (table->capacity < static_cast<uint32_t>(table->count + read)) {
-    darray_grow_to(table, static_cast<uint32_t>(table->count + read));
-  }
+  // One slot more than the records: storing into the last slot of an array grows it.
+  const auto needed = static_cast<uint32_t>(table->count) + static_cast<uint32_t>(read) + 1;
+  if (table->capacity < needed) darray_grow_to(table, needed);
   const int32_t base = table->count;
   for (int32_t e = 0; e < read; ++e) {
     place_record(kind, table, records + static_cast<size_t>(e) * size, e, base, name);

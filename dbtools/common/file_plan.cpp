@@ -4,6 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 void FilePlan::add(const uint8_t* data, size_t size) {
   if (size == 0) return;
   length_ += static_cast<int64_t>(size);
@@ -45,11 +51,33 @@ bool FilePlan::matches_disk() const {
   if (!std::filesystem::is_regular_file(target_, error)) return false;
   const uintmax_t size = std::filesystem::file_size(target_, error);
   if (error || size != static_cast<uintmax_t>(length_)) return false;
+  if (length_ == 0) return true;
+#if defined(_WIN32)
+  return matches_by_reading();
+#else
+  const int fd = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Compared where the file lies in the page cache, without copying it.
+  void* mapping = mmap(nullptr, static_cast<size_t>(length_), PROT_READ, MAP_SHARED, fd, 0);
+  ::close(fd);
+  if (mapping == MAP_FAILED) return false;
+  const auto* disk = static_cast<const uint8_t*>(mapping);
+  bool same = true;
+  for (const std::span<const uint8_t>& piece : pieces_) {
+    same = std::memcmp(disk, piece.data(), piece.size()) == 0;
+    if (!same) break;
+    disk += piece.size();
+  }
+  munmap(mapping, static_cast<size_t>(length_));
+  return same;
+#endif
+}
+
+// The comparison where the file cannot be mapped: read in small blocks.
+bool FilePlan::matches_by_reading() const {
   FILE* file = std::fopen(target_.string().c_str(), "rb");
   if (file == nullptr) return false;
-  // One small block for every comparison: a fresh large one would cost more to touch than the
-  // comparison itself.
-  static thread_local std::vector<uint8_t> block(65536);
+  std::vector<uint8_t> block(65536);
   bool same = true;
   for (const std::span<const uint8_t>& piece : pieces_) {
     for (size_t done = 0; same && done < piece.size();) {

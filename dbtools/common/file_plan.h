@@ -32,6 +32,8 @@ class FilePlan {
   bool write_to(AtomicFile& file) const;
 
  private:
+  bool matches_by_reading() const;
+
   std::filesystem::path target_;
   std::vector<std::span<const uint8_t>> pieces_;
   std::vector<std::vector<uint8_t>> kept_;  // bytes read from disk, which pieces point into

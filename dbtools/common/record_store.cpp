@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #if !defined(_WIN32)
 #include <sys/mman.h>
@@ -11,8 +12,9 @@
 
 namespace {
 
-// Made records come in blocks of this size; a larger record gets a block of its own.
-constexpr size_t made_block_size = 1 << 20;
+// Made records come in blocks of this size; a larger record gets a block of its own. Blocks
+// start on a boundary of this size, so that the system may give each one as a single huge page.
+constexpr size_t made_block_size = 2 << 20;
 
 #if !defined(_WIN32)
 size_t page_size() {
@@ -26,9 +28,8 @@ size_t page_size() {
 RecordStore::~RecordStore() {
   for (const Region& region : regions_) {
 #if !defined(_WIN32)
-    if (region.mapped) {
-      const uintptr_t start = region.begin & ~(page_size() - 1);
-      munmap(reinterpret_cast<void*>(start), region.end - start);
+    if (region.mapping != nullptr) {
+      munmap(region.mapping, region.mapping_length);
       continue;
     }
 #endif
@@ -36,23 +37,28 @@ RecordStore::~RecordStore() {
   }
 }
 
-void RecordStore::remember(void* start, size_t length, bool mapped) {
-  const auto begin = reinterpret_cast<uintptr_t>(start);
-  const Region region{begin, begin + length, mapped};
+void RecordStore::remember(const Region& region) {
   const auto place = std::upper_bound(
-      regions_.begin(), regions_.end(), begin,
+      regions_.begin(), regions_.end(), region.begin,
       [](uintptr_t address, const Region& other) { return address < other.begin; });
   regions_.insert(place, region);
 }
 
 const RecordStore::Region* RecordStore::region_of(const void* record) const {
   const auto address = reinterpret_cast<uintptr_t>(record);
+  // Records are mostly asked for in the order they lie in memory: the last region found first.
+  if (last_found_ < regions_.size()) {
+    const Region& last = regions_[last_found_];
+    if (address >= last.begin && address < last.end) return &last;
+  }
   auto after =
       std::upper_bound(regions_.begin(), regions_.end(), address,
                        [](uintptr_t value, const Region& region) { return value < region.begin; });
   if (after == regions_.begin()) return nullptr;
   --after;
-  return address < after->end ? &*after : nullptr;
+  if (address >= after->end) return nullptr;
+  last_found_ = static_cast<size_t>(after - regions_.begin());
+  return &*after;
 }
 
 bool RecordStore::owns(const void* record) const {
@@ -60,25 +66,49 @@ bool RecordStore::owns(const void* record) const {
 }
 
 void RecordStore::expect_changes(void* const* records, int32_t count) {
-#if defined(MADV_POPULATE_WRITE)
-  std::vector<const Region*> touched;
+#if defined(__linux__)
+  std::vector<Region*> touched;
   for (int32_t i = 0; i < count; ++i) {
-    const Region* region = records[i] != nullptr ? region_of(records[i]) : nullptr;
-    if (region == nullptr || !region->mapped) continue;
+    auto* region = records[i] != nullptr ? const_cast<Region*>(region_of(records[i])) : nullptr;
+    if (region == nullptr || !region->file) continue;
     if (std::find(touched.begin(), touched.end(), region) == touched.end()) {
       touched.push_back(region);
     }
   }
-  for (const Region* region : touched) {
-    const uintptr_t start = region->begin & ~(page_size() - 1);
-    // Only a hint: where it is refused, the pages are copied as they are written.
-    madvise(reinterpret_cast<void*>(start), region->end - start, MADV_POPULATE_WRITE);
-  }
+  for (Region* region : touched) make_private(*region);
 #else
   (void)records;
   (void)count;
 #endif
 }
+
+#if defined(__linux__)
+// Replaces a file mapping by a private copy at the same address, so that the records keep
+// their addresses. The copy is made in memory that may come as huge pages: for a table that
+// changes everywhere, far cheaper than copying it page by page as it is written.
+void RecordStore::make_private(Region& region) {
+  const size_t length = region.mapping_length;
+  void* reserved = mmap(nullptr, length + made_block_size, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (reserved == MAP_FAILED) return;
+  const auto reserved_begin = reinterpret_cast<uintptr_t>(reserved);
+  const uintptr_t copy_begin = (reserved_begin + made_block_size - 1) & ~(made_block_size - 1);
+  auto* copy = reinterpret_cast<uint8_t*>(copy_begin);
+  madvise(copy, length, MADV_HUGEPAGE);
+  std::memcpy(copy, region.mapping, length);
+  void* moved = mremap(copy, length, length, MREMAP_MAYMOVE | MREMAP_FIXED, region.mapping);
+  // What is left of the reservation around the copy, or all of it when the move failed.
+  if (moved == MAP_FAILED) {
+    munmap(reserved, length + made_block_size);
+    return;
+  }
+  const uintptr_t tail = copy_begin + ((length + page_size() - 1) & ~(page_size() - 1));
+  const uintptr_t reserved_end = reserved_begin + length + made_block_size;
+  if (copy_begin > reserved_begin) munmap(reserved, copy_begin - reserved_begin);
+  if (reserved_end > tail) munmap(reinterpret_cast<void*>(tail), reserved_end - tail);
+  region.file = false;
+}
+#endif
 
 uint8_t* RecordStore::load(FILE* file, int64_t offset, size_t& length) {
 #if !defined(_WIN32)
@@ -95,7 +125,8 @@ uint8_t* RecordStore::load(FILE* file, int64_t offset, size_t& length) {
                         static_cast<off_t>(start));
     if (mapped != MAP_FAILED) {
       uint8_t* records = static_cast<uint8_t*>(mapped) + lead;
-      remember(records, length, true);
+      const auto begin = reinterpret_cast<uintptr_t>(records);
+      remember({begin, begin + length, true, mapped, lead + length});
       return records;
     }
   }
@@ -126,24 +157,41 @@ uint8_t* RecordStore::read_into_block(FILE* file, int64_t offset, size_t& length
   if (block == nullptr) return nullptr;
   std::copy(bytes.begin(), bytes.end(), block);
   length = bytes.size();
-  remember(block, length, false);
+  const auto begin = reinterpret_cast<uintptr_t>(block);
+  remember({begin, begin + length, false, nullptr, 0});
+  return block;
+}
+
+// A new zeroed block for made records, its pages made at once.
+uint8_t* RecordStore::new_block(size_t size) {
+#if !defined(_WIN32)
+  const size_t length = size + made_block_size;
+  void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping != MAP_FAILED) {
+    const uintptr_t begin =
+        (reinterpret_cast<uintptr_t>(mapping) + made_block_size - 1) & ~(made_block_size - 1);
+    auto* block = reinterpret_cast<uint8_t*>(begin);
+#if defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
+    // Only hints: the block is filled from start to end, and its pages come fastest together.
+    madvise(block, size, MADV_HUGEPAGE);
+    madvise(block, size, MADV_POPULATE_WRITE);
+#endif
+    remember({begin, begin + size, false, mapping, length});
+    return block;
+  }
+#endif
+  auto* block = static_cast<uint8_t*>(std::calloc(1, size));
+  if (block == nullptr) return nullptr;
+  const auto begin = reinterpret_cast<uintptr_t>(block);
+  remember({begin, begin + size, false, nullptr, 0});
   return block;
 }
 
 uint8_t* RecordStore::new_record(size_t size) {
   if (size > block_left_) {
     const size_t block_size = std::max(size, made_block_size);
-    auto* block = static_cast<uint8_t*>(std::calloc(1, block_size));
+    uint8_t* block = new_block(block_size);
     if (block == nullptr) return nullptr;
-#if defined(MADV_POPULATE_WRITE)
-    // The block is filled from start to end: its pages are made in one step.
-    const uintptr_t first_page =
-        (reinterpret_cast<uintptr_t>(block) + page_size() - 1) & ~(page_size() - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(block) + block_size;
-    if (end > first_page)
-      madvise(reinterpret_cast<void*>(first_page), end - first_page, MADV_POPULATE_WRITE);
-#endif
-    remember(block, block_size, false);
     block_next_ = block;
     block_left_ = block_size;
   }

@@ -31,21 +31,26 @@ class RecordStore {
   // Whether `record` lies in memory the store owns.
   bool owns(const void* record) const;
 
-  // The `count` records at `records` are about to change: the pages of the mappings that hold
-  // them are made private in one step each, far cheaper than a fault for every page.
+  // The `count` records at `records` are about to change: the mappings that hold them become
+  // private copies in one step each, far cheaper than a copy of every page as it is written.
   void expect_changes(void* const* records, int32_t count);
 
  private:
   struct Region {
-    uintptr_t begin = 0;
+    uintptr_t begin = 0;  // the records: begin ... end - 1
     uintptr_t end = 0;
-    bool mapped = false;  // a file mapping; else a heap block
+    bool file = false;        // a mapping of a table file
+    void* mapping = nullptr;  // the mapping the records lie in; null for a heap block
+    size_t mapping_length = 0;
   };
-  void remember(void* start, size_t length, bool mapped);
+  void remember(const Region& region);
+  uint8_t* new_block(size_t size);
+  void make_private(Region& region);
   const Region* region_of(const void* record) const;
   uint8_t* read_into_block(FILE* file, int64_t offset, size_t& length);
 
   std::vector<Region> regions_;    // sorted by address
+  mutable size_t last_found_ = 0;  // the region region_of found last
   uint8_t* block_next_ = nullptr;  // the free part of the newest block of made records
   size_t block_left_ = 0;
 };

@@ -94,13 +94,21 @@ bool has_record(std::span<const uint8_t* const> group, int32_t year, int32_t clu
   });
 }
 
+// The season of a history record of `person_id`, or 0 when the record does not count.
+int32_t season_of(const uint8_t* record, int32_t person_id) {
+  const int32_t year = get_field(record, history::year);
+  if (get_field(record, history::person_id) != person_id || year < first_season ||
+      year > last_season) {
+    return 0;
+  }
+  return year;
+}
+
 // Fills the history of one person up to `start_year`.
 void fill_person_history(Database* database, uint8_t* person_record,
                          std::span<const uint8_t* const> group, int32_t start_year) {
   const int32_t person_id = get_field(person_record, person::id);
   const int32_t club_id = get_field(person_record, person::club_id);
-  Seasons seasons;
-  seasons.fill(no_club_known);
   // A club date in the start season or later becomes the start of that season.
   if (get_field(person_record, person::club_year) >= start_year) {
     if (get_field(person_record, person::club_day) > latest_club_day) {
@@ -109,7 +117,21 @@ void fill_person_history(Database* database, uint8_t* person_record,
     set_field(person_record, person::club_year, static_cast<int16_t>(start_year));
   }
   const int32_t club_year = get_field(person_record, person::club_year);
-  if (club_year > first_season && club_id >= 0) {
+  const bool club_known = club_year > first_season && club_id >= 0;
+  // Nothing is filled in before the first season with a known club: only the seasons from
+  // there to the start year are looked at, and only they need to start unknown.
+  int32_t earliest = club_known ? club_year : last_season + 1;
+  for (const uint8_t* record : group) {
+    const int32_t year = season_of(record, person_id);
+    if (year != 0) earliest = std::min(earliest, year);
+  }
+  const int32_t latest = std::min(start_year, last_season);
+  Seasons seasons;
+  if (earliest <= latest) {
+    std::fill(seasons.begin() + (earliest - first_season),
+              seasons.begin() + (latest - first_season) + 1, no_club_known);
+  }
+  if (club_known) {
     seasons[static_cast<size_t>(club_year - first_season)] = club_id;
     // A history saved by an earlier run already holds this season.
     if (!has_record(group, club_year, club_id)) {
@@ -117,15 +139,13 @@ void fill_person_history(Database* database, uint8_t* person_record,
     }
   }
   for (const uint8_t* record : group) {
-    const int32_t year = get_field(record, history::year);
-    if (get_field(record, history::person_id) != person_id || year < first_season ||
-        year > last_season) {
-      continue;
+    const int32_t year = season_of(record, person_id);
+    if (year != 0) {
+      seasons[static_cast<size_t>(year - first_season)] = get_field(record, history::club_id);
     }
-    seasons[static_cast<size_t>(year - first_season)] = get_field(record, history::club_id);
   }
   int32_t last = -1;
-  for (int32_t year = first_season; year <= start_year; ++year) {
+  for (int32_t year = earliest; year <= latest; ++year) {
     int32_t& season = seasons[static_cast<size_t>(year - first_season)];
     if (season >= 0) {
       last = season;
