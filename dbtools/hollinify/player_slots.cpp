@@ -72,10 +72,16 @@ void sort_best_first(CandidateList& list) {
 
 // The seven lists of candidates, best first.
 CandidateLists list_candidates(const Database* db) {
-  CandidateLists lists;
+  std::vector<const uint8_t*> candidates;
   for (int32_t i = 0; i < db->persons->count; ++i) {
     const uint8_t* person_record = record_at(db->persons, i);
-    if (person_record == nullptr || !is_candidate(db, person_record)) continue;
+    if (person_record != nullptr && is_candidate(db, person_record)) {
+      candidates.push_back(person_record);
+    }
+  }
+  CandidateLists lists;
+  for (CandidateList& list : lists) list.reserve(candidates.size());
+  for (const uint8_t* person_record : candidates) {
     const uint8_t* player = player_data_of(db, person_record);
     for (int t = 0; t < rated_position_count; ++t) {
       lists[static_cast<size_t>(t)].push_back({candidate_key(player, t), person_record});

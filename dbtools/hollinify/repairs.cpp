@@ -46,7 +46,6 @@ struct LinkedTable {
   DArray* Database::*table;
   Int32Field link;  // the person's field that names a record of the table
   int record_size;
-  std::vector<uint8_t*> owned;  // per person slot: the record that person will own, or null
   BitSetPtr unowned;  // over the table as the run found it: a set bit is owned by nobody yet
   std::vector<int32_t> first_holder;  // per slot: its owner, the first person linked to it
   DArrayPtr waiting;  // persons waiting for a copy of the record they share (a stack)
@@ -83,7 +82,6 @@ LinkedTable start_table(Database* db, DArray* Database::*table, Int32Field link,
   LinkedTable linked{table,
                      link,
                      size,
-                     std::vector<uint8_t*>(static_cast<size_t>(db->persons->count)),
                      BitSetPtr(bitset_create(count)),
                      std::vector<int32_t>(static_cast<size_t>(count), -1),
                      DArrayPtr(darray_create(0))};
@@ -169,7 +167,6 @@ void claim_shared(RepairRun& run, LinkedTable& linked, Shared kind, uint8_t* per
   if (bitset_test(linked.unowned.get(), id)) {
     bitset_clear(linked.unowned.get(), id);
     linked.first_holder[static_cast<size_t>(id)] = i;
-    linked.owned[static_cast<size_t>(i)] = record;
     return;
   }
   darray_push(linked.waiting.get(), darray_integer(i));
@@ -190,7 +187,6 @@ void claim_preferences(RepairRun& run, uint8_t* person_record, int32_t i) {
                  name.first.c_str(), name.second.c_str(), hex(i));
     record = new_preferences_record();
     append_owned(run, linked, record, i);
-    linked.owned[static_cast<size_t>(i)] = record;
     return;
   }
   const int32_t claimed = get_field(record, preferences::id);
@@ -212,7 +208,6 @@ void claim_preferences(RepairRun& run, uint8_t* person_record, int32_t i) {
     record = copy_preferences_record(record);
     append_owned(run, linked, record, i);
   }
-  linked.owned[static_cast<size_t>(i)] = record;
 }
 
 void walk_persons(RepairRun& run) {
@@ -243,7 +238,6 @@ void copy_into_slot(RepairRun& run, LinkedTable& linked, int32_t n, int32_t k) {
   set_field(target, record_id, k);
   bitset_clear(linked.unowned.get(), k);
   set_field(person_record, linked.link, k);
-  linked.owned[static_cast<size_t>(n)] = target;
 }
 
 // The waiting persons, the most recent first, take the unowned slots in slot order.
@@ -271,7 +265,6 @@ void copy_into_new_slots(RepairRun& run, LinkedTable& linked, Shared kind) {
     uint8_t* copy = new_record(linked.record_size);
     std::memcpy(copy, record_at(table, shared), static_cast<size_t>(linked.record_size));
     append_owned(run, linked, copy, n);
-    linked.owned[static_cast<size_t>(n)] = copy;
     const PersonName name = name_of(run.db, n);
     emit_warning("Person %s %s (%x) gets a clone of %s %x in new slot %x\n", name.first.c_str(),
                  name.second.c_str(), hex(n), kind == Shared::player ? "player" : "staff",
@@ -286,17 +279,26 @@ void hand_out_copies(RepairRun& run, LinkedTable& linked, Shared kind) {
 
 // ---- Step 3: rebuild the tables ----
 
+// The record a person owns once every sharer has its copy: the one its link names. Every person
+// either claimed the record it linked to, got a copy with its link moved to it, or lost a link
+// that led nowhere.
+uint8_t* owned_record(const RepairRun& run, const LinkedTable& linked,
+                      const uint8_t* person_record) {
+  return record_at(table_of(run, linked), get_field(person_record, linked.link));
+}
+
 // Stores the owned records in the order of their owners, each owner's link and each record's id
 // becoming the new slot; returns the new table.
 DArray* place_owned_records(RepairRun& run, LinkedTable& linked, Shared kind) {
   DArray* rebuilt = darray_create(static_cast<uint32_t>(table_of(run, linked)->count) + 16);
   int64_t moved = 0;  // records seen moving to a lower slot than their id (m)
-  for (int32_t i = 0; i < static_cast<int32_t>(linked.owned.size()); ++i) {
-    uint8_t* record = linked.owned[static_cast<size_t>(i)];
+  for (int32_t i = 0; i < run.db->persons->count; ++i) {
+    uint8_t* person_record = record_at(run.db->persons, i);
+    uint8_t* record = person_record ? owned_record(run, linked, person_record) : nullptr;
     if (record == nullptr) continue;
     const int32_t n = rebuilt->count;
     darray_push(rebuilt, record);
-    set_field(record_at(run.db->persons, i), linked.link, n);
+    set_field(person_record, linked.link, n);
     const int32_t old_id = get_field(record, record_id);
     if (old_id + moved < n) {
       ++moved;
@@ -330,10 +332,11 @@ void rebuild_preferences(RepairRun& run) {
   LinkedTable& linked = run.preferences;
   DArray* old_table = table_of(run, linked);
   DArray* rebuilt = darray_create(static_cast<uint32_t>(run.db->persons->count) + 16);
-  for (int32_t i = 0; i < static_cast<int32_t>(linked.owned.size()); ++i) {
-    uint8_t* record = linked.owned[static_cast<size_t>(i)];
+  for (int32_t i = 0; i < run.db->persons->count; ++i) {
+    uint8_t* person_record = record_at(run.db->persons, i);
+    uint8_t* record = person_record ? owned_record(run, linked, person_record) : nullptr;
     if (record == nullptr) continue;
-    set_field(record_at(run.db->persons, i), person::preferences_id, rebuilt->count);
+    set_field(person_record, person::preferences_id, rebuilt->count);
     set_field(record, preferences::id, rebuilt->count);
     darray_push(rebuilt, record);
   }
