@@ -16,10 +16,14 @@
 
 namespace {
 
-// A young player in the list of a position: the player value × 1000, truncated, and the person.
+// A young player in the list of a position: the player value × 1000, truncated, and what the
+// choice of players reads of the person and its player data, kept beside the key so that the
+// draws over the lists need not reach into the tables (nothing of it changes while slots fill).
 struct Candidate {
   int32_t key;
-  const uint8_t* person_record;
+  int32_t person_id;
+  int32_t match_value;
+  int16_t quality;  // the player data's value at 13
 };
 using CandidateList = std::vector<Candidate>;
 
@@ -83,8 +87,12 @@ CandidateLists list_candidates(const Database* db) {
   for (CandidateList& list : lists) list.reserve(candidates.size());
   for (const uint8_t* person_record : candidates) {
     const uint8_t* player = player_data_of(db, person_record);
+    const int32_t person_id = get_field(person_record, person::id);
+    const int32_t match_value = get_field(person_record, person::match_value);
+    const int16_t quality = get_field(player, player_data::value_at_13);
     for (int t = 0; t < rated_position_count; ++t) {
-      lists[static_cast<size_t>(t)].push_back({candidate_key(player, t), person_record});
+      lists[static_cast<size_t>(t)].push_back(
+          {candidate_key(player, t), person_id, match_value, quality});
     }
   }
   for (CandidateList& list : lists) sort_best_first(list);
@@ -110,34 +118,27 @@ int64_t draw_rank(Rng* rng, int32_t lo, int64_t width) {
   return lo + int64_t{rng_next(rng) % modulus};
 }
 
-// The person at `rank` of a list, or null when the rank lies outside it.
-const uint8_t* person_at_rank(const CandidateList& list, int64_t rank) {
+// The candidate at `rank` of a list, or null when the rank lies outside it.
+const Candidate* candidate_at_rank(const CandidateList& list, int64_t rank) {
   if (rank < 0 || rank >= static_cast<int64_t>(list.size())) return nullptr;
-  return list[static_cast<size_t>(rank)].person_record;
-}
-
-bool same_match_value(const uint8_t* a, const uint8_t* b) {
-  return get_field(a, person::match_value) == get_field(b, person::match_value);
+  return &list[static_cast<size_t>(rank)];
 }
 
 // A player for one empty slot: 20 tries for a player of the staff member's own match value, then
 // 20 tries with a widening window that also take a good enough player. -1 when none is found.
-int32_t choose_player(const Database* db, Rng* rng, const CandidateList& list, RankWindow window,
+int32_t choose_player(Rng* rng, const CandidateList& list, RankWindow window,
                       const uint8_t* staff_person) {
+  const int32_t match_value = get_field(staff_person, person::match_value);
   const int64_t width = int64_t{window.hi} - window.lo;
   for (int attempt = 0; attempt < 20; ++attempt) {
-    const uint8_t* chosen = person_at_rank(list, draw_rank(rng, window.lo, width));
-    if (chosen != nullptr && same_match_value(chosen, staff_person)) {
-      return get_field(chosen, person::id);
-    }
+    const Candidate* chosen = candidate_at_rank(list, draw_rank(rng, window.lo, width));
+    if (chosen != nullptr && chosen->match_value == match_value) return chosen->person_id;
   }
   for (int f = 0; f < 20; ++f) {
-    const uint8_t* chosen = person_at_rank(list, draw_rank(rng, window.lo, f + width));
-    const uint8_t* player = chosen != nullptr ? player_data_of(db, chosen) : nullptr;
-    if (player == nullptr) continue;
-    if (same_match_value(chosen, staff_person) ||
-        get_field(player, player_data::value_at_13) > 150 - 3 * f) {
-      return get_field(chosen, person::id);
+    const Candidate* chosen = candidate_at_rank(list, draw_rank(rng, window.lo, f + width));
+    if (chosen == nullptr) continue;
+    if (chosen->match_value == match_value || chosen->quality > 150 - 3 * f) {
+      return chosen->person_id;
     }
   }
   return -1;
@@ -159,13 +160,12 @@ void fill_defaults(Rng* rng, uint8_t* staff) {
 }
 
 // Fills the empty slots of one staff member, then its random defaults.
-void fill_staff_member(const Database* db, Rng* rng, const CandidateLists& lists, uint8_t* staff,
+void fill_staff_member(Rng* rng, const CandidateLists& lists, uint8_t* staff,
                        const uint8_t* staff_person) {
   const RankWindow window = rank_window(staff);
   for (int t = 0; t < rated_position_count; ++t) {
     if (get_field(staff, staff_data::player_slot(t)) >= 0) continue;
-    const int32_t chosen =
-        choose_player(db, rng, lists[static_cast<size_t>(t)], window, staff_person);
+    const int32_t chosen = choose_player(rng, lists[static_cast<size_t>(t)], window, staff_person);
     if (chosen >= 0) set_field(staff, staff_data::player_slot(t), chosen);
   }
   fill_defaults(rng, staff);
@@ -194,6 +194,6 @@ void fill_player_slots(Database* database) {
     if (person_record == nullptr) continue;
     uint8_t* staff =
         record_at(database->staff_records, get_field(person_record, person::staff_data_id));
-    if (staff != nullptr) fill_staff_member(database, rng.get(), lists, staff, person_record);
+    if (staff != nullptr) fill_staff_member(rng.get(), lists, staff, person_record);
   }
 }
