@@ -74,27 +74,39 @@ std::optional<std::vector<uint8_t>> current_bytes(const std::string& path) {
   return std::nullopt;
 }
 
-// The old bytes and the run's records, written whole to a temporary beside the league file and
-// pushed to the disk; none, after saying why, when that failed. Appending in place could leave
-// a file with half of a run's records, or half a line, when the run is cut short.
-std::unique_ptr<AtomicFile> prepare_league_file(const PendingRecords& records) {
+// The old bytes and the run's records, written whole to a temporary beside the league file, the
+// disk already asked to start on them; none, after saying why, when the old file cannot be read.
+// Appending in place could leave a file with half of a run's records, or half a line, when the
+// run is cut short.
+std::unique_ptr<AtomicFile> start_league_file(const PendingRecords& records) {
   const auto old_bytes = current_bytes(records.path);
   if (!old_bytes) return nullptr;
   auto file = std::make_unique<AtomicFile>(records.path);
   file->write(*old_bytes);
   file->write(records.text.data(), records.text.size());
-  if (file->finish()) return file;
-  emit_error("Cannot write league file %s: %s\n", records.path.c_str(), file->failure().c_str());
-  return nullptr;
+  file->start_writeback();
+  return file;
 }
 
-// Replaces each league file by its old bytes and its new records. All are written before any
-// is renamed into place, and the renames follow one another before they are pushed to the disk,
-// so that the files of a run cut short differ as little as they can.
+// Pushes a started league file to the disk; false, after saying why, when that failed.
+bool finish_league_file(const PendingRecords& records, AtomicFile& file) {
+  if (file.finish()) return true;
+  emit_error("Cannot write league file %s: %s\n", records.path.c_str(), file.failure().c_str());
+  return false;
+}
+
+// Replaces each league file by its old bytes and its new records. All are written, and then
+// pushed to the disk together, before any is renamed into place, and the renames follow one
+// another before they are pushed to the disk, so that the files of a run cut short differ as
+// little as they can.
 void write_league_files(const std::map<std::string, PendingRecords>& pending,
                         LeagueChanges& changes) {
   std::map<std::string, std::unique_ptr<AtomicFile>> prepared;
-  for (const auto& [file, records] : pending) prepared[file] = prepare_league_file(records);
+  for (const auto& [file, records] : pending) prepared[file] = start_league_file(records);
+  for (const auto& [file, records] : pending) {
+    std::unique_ptr<AtomicFile>& started = prepared[file];
+    if (started && !finish_league_file(records, *started)) started.reset();
+  }
   std::set<std::filesystem::path> folders;
   for (const auto& [file, records] : pending) {
     AtomicFile* written = prepared[file].get();
