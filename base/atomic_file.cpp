@@ -162,6 +162,15 @@ bool AtomicFile::flush() {
   return true;
 }
 
+bool AtomicFile::start_writeback() {
+  if (!flush()) return false;
+#ifdef __linux__
+  // Only a hint: whatever it cannot do, the sync of finish() does and reports.
+  ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  return true;
+}
+
 bool AtomicFile::finish() {
   if (!ok() || fd_ < 0 || finished_) return false;
   if (!flush()) return false;
