@@ -5,6 +5,7 @@
 // pushed once at the end. The run waits for the disk about once, instead of twice for every
 // picture, and each picture still replaces its file whole and on the disk, or not at all.
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <set>
@@ -29,8 +30,9 @@ class BatchWrites {
   int finish();
 
  private:
-  // Puts the oldest picture being written in place; false after an error box.
-  bool settle_oldest();
+  // Puts the `count` oldest pictures being written in place; each that cannot be is named in an
+  // error box.
+  void settle(size_t count);
 
   struct Pending {
     std::string target;  // as the caller named it
