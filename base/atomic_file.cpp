@@ -164,8 +164,8 @@ bool AtomicFile::flush() {
 
 bool AtomicFile::start_writeback() {
   if (!flush()) return false;
-#if defined(__linux__)
-  // Only a hint: finish() still waits for every byte.
+#ifdef __linux__
+  // Only a hint: whatever it cannot do, the sync of finish() does and reports.
   ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
   return true;

@@ -50,8 +50,8 @@ class AtomicFile {
   bool write(std::span<const uint8_t> bytes) { return write(bytes.data(), bytes.size()); }
   // Hands what is buffered to the system now, so that a caller learns which part did not fit.
   bool flush();
-  // Hands what is buffered to the system and lets the disk start on it without waiting, so that
-  // the later finish() of several files waits for writes that ran side by side.
+  // Hands what is buffered to the system and asks it to start writing the file to the disk
+  // without waiting, so that a finish() that comes later, after other work, waits little.
   bool start_writeback();
   // Writes what is buffered, pushes it to the disk and closes the temporary file.
   bool finish();

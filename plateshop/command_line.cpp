@@ -12,8 +12,10 @@
 #include "base/ascii_case.h"
 #include "framework/graphics/message_box.h"
 #include "framework/support/directory_search.h"
+#include "framework/support/file_utils.h"
 #include "framework/support/message_log.h"
 #include "framework/support/windows_paths.h"
+#include "plateshop/batch_writes.h"
 #include "plateshop/buffer_backups.h"
 #include "plateshop/conversion.h"
 #include "plateshop/failure_details.h"
@@ -66,38 +68,56 @@ std::string output_name(const std::string& bitmap_path, const char* extension) {
   return bitmap_path.substr(0, bitmap_path.size() - 3) + extension;
 }
 
-// Converts one bitmap of the folder and writes the picture beside it. True when it was written.
-bool convert_into_folder(const std::string& folder, const char* name, const PictureKindInfo& kind) {
+// False, after an error box, when `name` cannot be taken as a file of the folder.
+bool usable_name(const char* name) {
   // Every path of the editor reads `\` as a separator, as Windows does, so such a name would
   // lead the bitmap and its picture out of the folder.
-  if (std::string_view(name).find('\\') != std::string_view::npos) {
-    const std::string text = std::string("Skipped \"") + name +
-                             "\": a backslash in a file name would be read as a folder";
-    message_box("Error", text.c_str());
-    return false;
-  }
-  const std::string bitmap_path = folder + native_separator + name;
-  // A bitmap that failed to convert writes nothing: the buffer still holds some other picture.
-  if (!convert_bitmap(kind.kind, bitmap_path.c_str())) return false;
-  return copy_file(kind.buffer_file, output_name(bitmap_path, kind.batch_extension).c_str()) == 1;
+  if (std::string_view(name).find('\\') == std::string_view::npos) return true;
+  const std::string text =
+      std::string("Skipped \"") + name + "\": a backslash in a file name would be read as a folder";
+  message_box("Error", text.c_str());
+  return false;
 }
 
 struct FolderResult {
   int found = 0;
   int converted = 0;
+  bool buffer_saved = true;
 };
 
-// Converts every bitmap of the folder, in the order of the directory search.
+// The kind's buffer is left holding the last picture converted, as when each picture passes
+// through it, unless its backup is about to be put back over it anyway.
+bool leave_in_buffer(const PictureKindInfo& kind, const std::string& bitmap_path,
+                     const REGION& region) {
+  if (file_exists(kind.backup_file)) return true;
+  return save_into_buffer(kind.kind, bitmap_path.c_str(), region) == 1;
+}
+
+// Converts every bitmap of the folder, in the order of the directory search. The pictures go
+// straight to their files; the buffer only receives the last.
 FolderResult convert_folder(const std::string& folder, const PictureKindInfo& kind) {
   const std::string pattern = folder + native_separator + "*.BMP";
   FolderResult result;
+  BatchWrites writes;
+  OwnedRegion region;
+  std::string last_converted;
   SearchRecord record;
   for (int found = find_first(pattern.c_str(), &record, search_files); found == 0;
        found = find_next(&record)) {
     ++result.found;
-    if (convert_into_folder(folder, record.name, kind)) ++result.converted;
+    if (!usable_name(record.name)) continue;
+    const std::string bitmap_path = folder + native_separator + record.name;
+    // A bitmap that failed to convert writes nothing.
+    if (convert_to_region(kind.kind, bitmap_path.c_str(), region)) {
+      last_converted = bitmap_path;
+      writes.add(output_name(bitmap_path, kind.batch_extension), *region);
+    } else if (!region) {
+      last_converted.clear();  // its pixels went with the failed capture
+    }
   }
   find_close(&record);
+  result.converted = writes.finish();
+  if (!last_converted.empty()) result.buffer_saved = leave_in_buffer(kind, last_converted, *region);
   return result;
 }
 
@@ -133,8 +153,9 @@ CommandLineOutcome run_batch(const std::string& folder, PictureKind kind) {
   const FolderResult result = convert_folder(folder, picture_kind_info(kind));
   const bool restored = restore_buffers();
   show_count(result.converted);
-  return restored && result.converted == result.found ? CommandLineOutcome::done
-                                                      : CommandLineOutcome::failed;
+  return restored && result.buffer_saved && result.converted == result.found
+             ? CommandLineOutcome::done
+             : CommandLineOutcome::failed;
 }
 
 }  // namespace

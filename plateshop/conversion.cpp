@@ -116,7 +116,7 @@ void prepare_buffer_files() {
     prepare_buffer_file(picture_kind_info(kind));
 }
 
-int convert_bitmap(PictureKind kind, const char* bitmap_file) {
+bool convert_to_region(PictureKind kind, const char* bitmap_file, OwnedRegion& region) {
   const PictureKindInfo& info = picture_kind_info(kind);
   const std::string name = bitmap_file ? bitmap_file : "";
   draw_rectangle(picture_space.x1, picture_space.y1, picture_space.x2, picture_space.y2, 0,
@@ -131,16 +131,28 @@ int convert_bitmap(PictureKind kind, const char* bitmap_file) {
     return refuse_with_detail("Unable to load bitmap", "convert_bitmap() : " + quoted(name) +
                                                            " is too large for the memory left");
   draw_bitmap(0, 0, bitmap.get());
-  const OwnedRegion region(capture_region(info.kept.x1, info.kept.y1, info.kept.x2, info.kept.y2));
+  capture_into(region, info.kept.x1, info.kept.y1, info.kept.x2, info.kept.y2);
   if (!region)
     return refuse_with_detail(
         "Unable to capture region",
         "convert_bitmap() : unable to capture " + quoted(name) + ": " + last_report_text());
-  if (!save_region(region.get(), info.buffer_file))
-    return refuse_with_detail("Unable to save region",
-                              "convert_bitmap() : unable to save " + quoted(name) + " into " +
-                                  quoted(info.buffer_file) + ": " + last_report_text());
+  return true;
+}
+
+int save_into_buffer(PictureKind kind, const char* bitmap_file, const REGION& region) {
+  const PictureKindInfo& info = picture_kind_info(kind);
+  if (!save_region(&region, info.buffer_file))
+    return refuse_with_detail("Unable to save region", "convert_bitmap() : unable to save " +
+                                                           quoted(bitmap_file ? bitmap_file : "") +
+                                                           " into " + quoted(info.buffer_file) +
+                                                           ": " + last_report_text());
   return 1;
+}
+
+int convert_bitmap(PictureKind kind, const char* bitmap_file) {
+  OwnedRegion region;
+  if (!convert_to_region(kind, bitmap_file, region)) return 0;
+  return save_into_buffer(kind, bitmap_file, *region);
 }
 
 int copy_file(const char* source, const char* destination, const CopyFailureTexts& texts) {

@@ -173,7 +173,7 @@ StartOutcome initialise_editor(const std::vector<std::string>& arguments) {
   return StartOutcome::command_line_failed;
 }
 
-int run_editor() {
+int run_editor(bool (*run_is_over)()) {
   // A batch run cut short left the player's pictures in its backups; the editor shows those.
   put_back_interrupted_buffers();
   prepare_buffer_files();
@@ -190,7 +190,7 @@ int run_editor() {
   SCREEN_MANAGER& manager = screen_manager();
   set_common_screen_handler(editor_command);
   open_sound();
-  manager.set_hooks({sound_step, nullptr, input_has_stopped});
+  manager.set_hooks({sound_step, nullptr, run_is_over ? run_is_over : input_has_stopped});
   manager.new_screen(editor_screen_setup, editor_screen_handler, 0, nullptr, nullptr);
   manager.monitor();
   manager.release_screens();

@@ -19,8 +19,10 @@ enum class StartOutcome { failed, run_interactively, command_line_done, command_
 int win_main(const std::vector<std::string>& arguments);
 
 StartOutcome initialise_editor(const std::vector<std::string>& arguments);
-// The interactive editor, until the user leaves it or no input can arrive any more.
-int run_editor();
+// The interactive editor, until the user leaves it or no input can arrive any more, or until
+// `run_is_over`, when given, says so after a pass of the screen manager (a benchmark that ends
+// once the first screen is drawn).
+int run_editor(bool (*run_is_over)() = nullptr);
 // Creates the SOUND object when a sound device opens and installs what the screen manager and
 // the screen messages ask of it; without a device the pointer stays empty, every sound request
 // is skipped and the log says why.

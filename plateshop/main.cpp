@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "base/atomic_file.h"
+#include "base/memory_reuse.h"
 #include "base/program_folder.h"
 #include "framework/support/data_paths.h"
 #include "plateshop/entry.h"
 #include "plateshop/help_text.h"
 
 int main(int argc, char** argv) {
+  keep_freed_memory_for_reuse();
   set_temporary_owner("plateshop");
   // Before anything changes the current folder, which a relative argv[0] is read against.
   const std::vector<std::string> data_folders =

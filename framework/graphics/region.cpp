@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +18,8 @@
 
 namespace {
 
-// Pixels are encoded and written in blocks of this many, so that saving a large region needs no
-// second copy of it in memory.
+// Where the machine's byte order is not the file's, pixels are encoded and written in blocks of
+// this many, so that saving a large region needs no second copy of it in memory.
 constexpr size_t save_block_pixels = 32 * 1024;
 
 struct FileCloser {
@@ -79,6 +80,9 @@ int64_t bytes_left(FILE* file) {
 
 bool write_pixels(AtomicFile& out, const REGION& region) {
   const std::span<const uint16_t> pixels(region.data.get(), pixel_count(region));
+  // The file's byte order is the machine's: the pixels go out as they are, in one write.
+  if constexpr (std::endian::native == std::endian::little)
+    return out.write(pixels.data(), pixels.size_bytes());
   for (size_t at = 0; at < pixels.size(); at += save_block_pixels) {
     const std::vector<uint8_t> bytes =
         encode_region_pixels(pixels.subspan(at, std::min(save_block_pixels, pixels.size() - at)));
@@ -158,6 +162,13 @@ void free_region(REGION* region) {
     return;
   }
   delete region;
+}
+
+bool write_region_file(const REGION& region, AtomicFile& out) {
+  const RegionHeader header{region.width, region.height, region.data_size, region.format};
+  const std::array<uint8_t, region_header_size> header_bytes = encode_region_header(header);
+  return holds_pixels(region) && out.write(header_bytes.data(), header_bytes.size()) &&
+         write_pixels(out, region);
 }
 
 int save_region(const REGION* region, const char* file_name) {

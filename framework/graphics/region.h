@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/atomic_file.h"
 #include "framework/graphics/pixel_format.h"
 
 struct REGION {
@@ -29,6 +30,10 @@ void free_region(REGION* region);
 // Writes the region file, replacing `file_name` only once the whole file is written: after a
 // failure the old file is as it was. Returns 1 when the file was written, else 0 after a note.
 int save_region(const REGION* region, const char* file_name);
+
+// Writes the bytes of the region file, header and pixels, into `out`, which the caller commits.
+// False when `out` did not take them all; its failure says why.
+bool write_region_file(const REGION& region, AtomicFile& out);
 
 // Reads a region file into `reuse` when it has the file's size, else into a new region, with its
 // pixels converted to the screen's layout. None when the file is missing (without a report) or

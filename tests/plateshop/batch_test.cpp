@@ -280,6 +280,25 @@ TEST_F(BatchRun, ABitmapThatCannotBeConvertedWritesNothing) {
   expect_buffers_unchanged();
 }
 
+TEST_F(BatchRun, APictureThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
+  write_buffers();
+  fs::create_directory("pics");
+  write_bitmap("pics/a.bmp", 30, 30);
+  write_bitmap("pics/b.bmp", 40, 40);
+  fs::create_directory("pics/a.RGN");  // in the way of a's picture
+  const auto result = run({"-b", "pics"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(without_lines(result.error_output),
+            explained("write_picture() : unable to write \"pics/a.RGN\": it is a folder",
+                      "Error: Unable to open output file") +
+                converted(1));
+  EXPECT_TRUE(fs::is_empty("pics/a.RGN"));
+  EXPECT_EQ(header_of("pics/b.RGN").width, 1280);
+  // Nothing half-made is left beside the pictures.
+  EXPECT_EQ(names_in("pics"), (std::vector<std::string>{"a.RGN", "a.bmp", "b.RGN", "b.bmp"}));
+  expect_buffers_unchanged();
+}
+
 TEST_F(BatchRun, TheFolderSettingsSwitchMayStandBesideTheBatchSwitch) {
   // With it the data folders are the defaults below the current folder, whatever the
   // environment says.

@@ -1,0 +1,9 @@
+#pragma once
+// How freed memory is kept. A program that takes and frees picture-sized blocks over and over
+// (a batch run loads a bitmap, converts it and frees it, for every file of a folder) would by
+// default hand each block back to the system and get it again as fresh pages, which the system
+// fills one fault at a time; on virtual machines that costs more than the conversion itself.
+
+// Keeps freed blocks of up to tens of megabytes in the process for the next request instead of
+// returning them to the system. Call once at start, before anything large is allocated.
+void keep_freed_memory_for_reuse();

@@ -1,0 +1,51 @@
+// io_floor: the least a batch conversion must do, for timing from a script: each bitmap read
+// once, whole, and a file of the converted picture's size written for it, in one process as the
+// editor's batch run is. Nothing is decoded, nothing is pushed to the disk and nothing is renamed,
+// so whatever a converter spends beyond this is its own.
+//
+//   io_floor OUTPUT_BYTES OUTPUT_FOLDER BITMAP...
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool read_whole(const char* path, std::vector<char>& bytes) {
+  const File in(std::fopen(path, "rb"));
+  if (!in) return false;
+  bytes.resize(std::filesystem::file_size(path));
+  return std::fread(bytes.data(), 1, bytes.size(), in.get()) == bytes.size();
+}
+
+bool write_whole(const std::filesystem::path& path, const std::vector<char>& bytes) {
+  const File out(std::fopen(path.c_str(), "wb"));
+  return out && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: io_floor OUTPUT_BYTES OUTPUT_FOLDER BITMAP...\n");
+    return 2;
+  }
+  const std::vector<char> output(std::strtoull(argv[1], nullptr, 10));
+  const std::filesystem::path folder = argv[2];
+  std::vector<char> bitmap;
+  for (int i = 3; i < argc; ++i) {
+    const std::filesystem::path name = std::filesystem::path(argv[i]).stem().concat(".RGN");
+    if (!read_whole(argv[i], bitmap) || !write_whole(folder / name, output)) {
+      std::fprintf(stderr, "io_floor: %s could not be read or its output written\n", argv[i]);
+      return 1;
+    }
+  }
+  return 0;
+}
