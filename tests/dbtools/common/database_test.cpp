@@ -409,7 +409,8 @@ TEST_F(DatabaseFiles, OnlyFilesWhoseBytesChangeAreReplaced) {
   const auto before = inodes_of(folder);
   Database* db = open_database(folder);
   uint8_t* person = record_at(db->persons, 7);
-  set_field(person, person::club_id, get_field(person, person::club_id) + 1);
+  const int32_t club = get_field(person, person::club_id) + 1;
+  set_field(person, person::club_id, club);
   Console console;
   EXPECT_TRUE(save_database(db, &console));
   database_close(db);
@@ -422,8 +423,7 @@ TEST_F(DatabaseFiles, OnlyFilesWhoseBytesChangeAreReplaced) {
   }
   EXPECT_EQ(read_file(folder / "first_names.dat"), names);
   db = open_database(folder);
-  EXPECT_EQ(get_field(record_at(db->persons, 7), person::club_id),
-            get_field(person, person::club_id));
+  EXPECT_EQ(get_field(record_at(db->persons, 7), person::club_id), club);
   database_close(db);
 }
 
