@@ -4,7 +4,8 @@
 # save (`dbresave`), an open and save that changes every table (`dbresave --change-every-table`)
 # and `leaguediff` over two databases, each against `cp -r` of the database folder in the same
 # run. Times are the best of five runs, each on a fresh copy; peak memory is the largest resident
-# size of the runs against the database's size on disk.
+# size of the runs against the database's size on disk, whole and above what the program takes
+# before it reads a database (its code and libraries, which weigh most at the smallest size).
 #
 #   bench/database_tools_vs_copy.sh [BUILD] [PERSONS...]
 set -euo pipefail
@@ -72,6 +73,11 @@ no_league_files() { rm -f "$work"/out/*.league; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 ms() { awk -v a="$1" 'BEGIN { printf "%.1f", a / 1e6 }'; }
 
+# What the largest of the programs takes before it reads a database: its code and libraries.
+peak_kb=0
+measure_memory true "$build/bin/leaguediff" --help
+alone_kb=$peak_kb
+
 declare -A took
 echo "The database tools against cp -r of the database folder, best of $rounds runs:"
 printf '  %8s %8s %10s | %-21s | %-21s | %-21s | %-21s | %s\n' persons size "cp -r ms" \
@@ -96,8 +102,9 @@ for persons in "${sizes[@]}"; do
     row+=$(printf '| %7s ms %6sx ' "$(ms "${took[$work_name]}")" \
       "$(ratio "${took[$work_name]}" "${took[copy]}")")
   done
-  printf '  %8s %7sM %10s %s | %5s MB %sx size\n' "$persons" "$((bytes / 1048576))" \
-    "$(ms "${took[copy]}")" "$row" "$((peak_kb / 1024))" "$(ratio $((peak_kb * 1024)) "$bytes")"
+  printf '  %8s %7sM %10s %s | %5s MB %sx size, %sx above the program alone\n' "$persons" \
+    "$((bytes / 1048576))" "$(ms "${took[copy]}")" "$row" "$((peak_kb / 1024))" \
+    "$(ratio $((peak_kb * 1024)) "$bytes")" "$(ratio $(((peak_kb - alone_kb) * 1024)) "$bytes")"
   for work_name in copy hollinify resave change leaguediff; do
     eval "time_${work_name}_$persons=${took[$work_name]}"
   done

@@ -12,9 +12,12 @@
 
 namespace {
 
-// Made records come in blocks of this size; a larger record gets a block of its own. Blocks
-// start on a boundary of this size, so that the system may give each one as a single huge page.
-constexpr size_t made_block_size = 2 << 20;
+// The size of a huge page, and the boundary on which memory must start to be given as one.
+constexpr size_t huge_page_size = 2 << 20;
+
+// Made records come in blocks that double from the first size to a huge page, so that a run
+// that makes few records takes little memory, and one that makes many gets huge pages.
+constexpr size_t first_made_block_size = 128 << 10;
 
 #if !defined(_WIN32)
 size_t page_size() {
@@ -88,22 +91,22 @@ void RecordStore::expect_changes(void* const* records, int32_t count) {
 // changes everywhere, far cheaper than copying it page by page as it is written.
 void RecordStore::make_private(Region& region) {
   const size_t length = region.mapping_length;
-  void* reserved = mmap(nullptr, length + made_block_size, PROT_READ | PROT_WRITE,
+  void* reserved = mmap(nullptr, length + huge_page_size, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (reserved == MAP_FAILED) return;
   const auto reserved_begin = reinterpret_cast<uintptr_t>(reserved);
-  const uintptr_t copy_begin = (reserved_begin + made_block_size - 1) & ~(made_block_size - 1);
+  const uintptr_t copy_begin = (reserved_begin + huge_page_size - 1) & ~(huge_page_size - 1);
   auto* copy = reinterpret_cast<uint8_t*>(copy_begin);
   madvise(copy, length, MADV_HUGEPAGE);
   std::memcpy(copy, region.mapping, length);
   void* moved = mremap(copy, length, length, MREMAP_MAYMOVE | MREMAP_FIXED, region.mapping);
   // What is left of the reservation around the copy, or all of it when the move failed.
   if (moved == MAP_FAILED) {
-    munmap(reserved, length + made_block_size);
+    munmap(reserved, length + huge_page_size);
     return;
   }
   const uintptr_t tail = copy_begin + ((length + page_size() - 1) & ~(page_size() - 1));
-  const uintptr_t reserved_end = reserved_begin + length + made_block_size;
+  const uintptr_t reserved_end = reserved_begin + length + huge_page_size;
   if (copy_begin > reserved_begin) munmap(reserved, copy_begin - reserved_begin);
   if (reserved_end > tail) munmap(reinterpret_cast<void*>(tail), reserved_end - tail);
   region.file = false;
@@ -165,11 +168,11 @@ uint8_t* RecordStore::read_into_block(FILE* file, int64_t offset, size_t& length
 // A new zeroed block for made records, its pages made at once.
 uint8_t* RecordStore::new_block(size_t size) {
 #if !defined(_WIN32)
-  const size_t length = size + made_block_size;
+  const size_t length = size + huge_page_size;
   void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping != MAP_FAILED) {
     const uintptr_t begin =
-        (reinterpret_cast<uintptr_t>(mapping) + made_block_size - 1) & ~(made_block_size - 1);
+        (reinterpret_cast<uintptr_t>(mapping) + huge_page_size - 1) & ~(huge_page_size - 1);
     auto* block = reinterpret_cast<uint8_t*>(begin);
 #if defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
     // Only hints: the block is filled from start to end, and its pages come fastest together.
@@ -189,7 +192,9 @@ uint8_t* RecordStore::new_block(size_t size) {
 
 uint8_t* RecordStore::new_record(size_t size) {
   if (size > block_left_) {
-    const size_t block_size = std::max(size, made_block_size);
+    made_block_size_ = std::min(
+        made_block_size_ == 0 ? first_made_block_size : made_block_size_ * 2, huge_page_size);
+    const size_t block_size = std::max(size, made_block_size_);
     uint8_t* block = new_block(block_size);
     if (block == nullptr) return nullptr;
     block_next_ = block;

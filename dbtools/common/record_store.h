@@ -53,4 +53,5 @@ class RecordStore {
   mutable size_t last_found_ = 0;  // the region region_of found last
   uint8_t* block_next_ = nullptr;  // the free part of the newest block of made records
   size_t block_left_ = 0;
+  size_t made_block_size_ = 0;  // the size of the newest block
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/memory_reuse.h"
 #include "base/program_folder.h"
 #include "dbtools/common/console.h"
 #include "dbtools/common/file_dialog.h"
@@ -236,6 +237,7 @@ int exit_code_of(RunOutcome outcome) {
 }
 
 int hollinify_main(int argc, char** argv) {
+  keep_freed_memory_for_reuse();
   set_temporary_owner("hollinify");
   const CommandLine command = parse_command_line(argc - 1, argv + 1);
   const int answered = answer_command_line("hollinify", command.help, command.error.c_str(),

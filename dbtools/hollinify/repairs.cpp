@@ -348,9 +348,48 @@ void rebuild_preferences(RepairRun& run) {
   run.db->preference_records = rebuilt;
 }
 
+// ---- A database that needs no repair ----
+
+// Whether every slot of `table` holds a record whose id is its slot, and the persons that link
+// to it take slots 0 ... `linked` - 1 in person order; with `unowned_kept` false, no record may
+// be left to nobody. A repair would then leave the table as it is, and say nothing.
+bool table_in_order(const DArray* table, Int32Field id, int32_t linked, bool unowned_kept) {
+  if (linked > table->count || (!unowned_kept && linked != table->count)) return false;
+  for (int32_t slot = 0; slot < table->count; ++slot) {
+    const uint8_t* record = record_at(table, slot);
+    if (record == nullptr || get_field(record, id) != slot) return false;
+  }
+  return true;
+}
+
+// Whether a repair would change nothing: every person's id is its slot, and in each of the three
+// tables the persons own the records in their own order (each link the next slot), ids equal to
+// slots, without a gap. Checked without building anything, so that a database already in order
+// (every one the adjuster has saved, and the one it closes with) costs a single walk.
+bool already_in_order(const Database* db) {
+  const Int32Field links[] = {person::player_data_id, person::staff_data_id,
+                              person::preferences_id};
+  int32_t next[3] = {0, 0, 0};
+  for (int32_t i = 0; i < db->persons->count; ++i) {
+    const uint8_t* person_record = record_at(db->persons, i);
+    if (person_record == nullptr) continue;
+    if (get_field(person_record, person::id) != i) return false;
+    for (int k = 0; k < 3; ++k) {
+      const int32_t link = get_field(person_record, links[k]);
+      if (link < 0) continue;
+      if (link != next[k]) return false;
+      ++next[k];
+    }
+  }
+  return table_in_order(db->player_records, record_id, next[0], true) &&
+         table_in_order(db->staff_records, record_id, next[1], true) &&
+         table_in_order(db->preference_records, preferences::id, next[2], false);
+}
+
 }  // namespace
 
 void repair_consistency(Database* database) {
+  if (already_in_order(database)) return;
   RepairRun run{
       database,
       start_table(database, &Database::player_records, person::player_data_id, player_data::size),
