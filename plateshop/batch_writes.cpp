@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "base/path_resolver.h"
@@ -45,8 +46,14 @@ bool BatchWrites::add(const std::string& target, const REGION& region) {
 void BatchWrites::settle(size_t count) {
   // All are pushed to the disk before any is renamed: a rename between two syncs waits for the
   // journal that the first sync is writing.
-  std::vector<bool> finished;
-  for (size_t i = 0; i < count; ++i) finished.push_back(pending_[i].file->finish());
+  // The syncs run side by side, so that the file system's journal takes them in one commit
+  // rather than one after another.
+  std::vector<char> finished(count, 0);
+  std::vector<std::thread> syncs;
+  for (size_t i = 0; i < count; ++i) {
+    syncs.emplace_back([this, &finished, i] { finished[i] = pending_[i].file->finish(); });
+  }
+  for (std::thread& sync : syncs) sync.join();
   for (size_t i = 0; i < count; ++i) {
     AtomicFile& file = *pending_[i].file;
     if (finished[i] && file.install(AtomicFile::FolderSync::later)) {

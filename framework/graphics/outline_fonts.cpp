@@ -5,13 +5,16 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/file_bytes.h"
+#include "base/path_resolver.h"
 #include "framework/graphics/graph_report.h"
 #include "framework/graphics/graphics_context.h"
 #include "framework/support/data_paths.h"
-#include "framework/support/whole_file.h"
 
 namespace {
 
@@ -35,11 +38,12 @@ class OutlineFontSet {
  public:
   ~OutlineFontSet() { release(); }
 
-  bool load(const std::vector<uint8_t>& bytes) {
+  // Takes a font file's bytes (kept for as long as the face lives).
+  bool load(PrivateFileCopy file) {
     if (!library_ && FT_Init_FreeType(&library_) != 0) return false;
-    files_.push_back(bytes);
+    files_.push_back(std::move(file));
     FT_Face face = nullptr;
-    const std::vector<uint8_t>& kept = files_.back();
+    const std::span<const uint8_t> kept = std::as_const(files_.back()).bytes();
     if (FT_New_Memory_Face(library_, kept.data(), static_cast<FT_Long>(kept.size()), 0, &face) !=
         0) {
       files_.pop_back();
@@ -60,7 +64,9 @@ class OutlineFontSet {
  private:
   FT_Library library_ = nullptr;
   std::vector<FT_Face> faces_;
-  std::vector<std::vector<uint8_t>> files_;
+  // The files stay mapped where the system allows it: the faces read them from the page cache,
+  // and a start-up copies none of their bytes.
+  std::vector<PrivateFileCopy> files_;
 };
 
 void OutlineFontSetRelease::operator()(OutlineFontSet* fonts) const {
@@ -73,9 +79,11 @@ bool load_outline_fonts() {
   kept.reset(new OutlineFontSet);
   OutlineFontSet& outline_fonts = *kept;
   for (const OutlineFontFile& font : outline_font_files) {
-    std::vector<uint8_t> bytes;
-    if (!read_whole_file(make_path("BF_DATA", font.file_name), &bytes) ||
-        !outline_fonts.load(bytes)) {
+    const char* path = make_path("BF_DATA", font.file_name);
+    PrivateFileCopy file;
+    const bool read = path != nullptr && path[0] != '\0' &&
+                      file.open(find_existing_path(path).value_or(to_native_path(path)));
+    if (!read || !outline_fonts.load(std::move(file))) {
       graph_report(std::string("initialise_fonts() : unable to load ") + font.name + " font");
       return false;
     }

@@ -104,7 +104,7 @@ class MemorySurface : public Surface {
   void refuse_restore(bool refuse) { refuse_restore_ = refuse; }
 
   // Direct read access for whoever owns the surface (tests, the back end presenting it).
-  const uint16_t* pixels() const { return pixels_.data(); }
+  const uint16_t* pixels() const { return pixels_.get(); }
   uint16_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
   int pitch_bytes() const { return width_ * 2; }
 
@@ -114,7 +114,14 @@ class MemorySurface : public Surface {
   int width_;
   int height_;
   PixelMasks masks_;
-  std::vector<uint16_t> pixels_;
+  struct FreePixels {
+    void operator()(uint16_t* pixels) const { std::free(pixels); }
+  };
+  // Zeroed by the allocator, which leaves the pages of a large block untouched until used.
+  std::unique_ptr<uint16_t[], FreePixels> pixels_;
+  // Every pixel is still 0 and nobody was given a pointer to write through: filling with 0
+  // needs no write (the first clear of a new surface touches none of its pages).
+  bool blank_ = true;
   bool locked_ = false;
   bool lost_ = false;
   bool refuse_restore_ = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/platform/surface.h"
 
 namespace {
@@ -36,6 +38,40 @@ TEST(MemorySurface, FillsAndCopiesRectangles) {
       EXPECT_EQ(front.pixel(x, y), (x >= 2 && x < 5 && y >= 2 && y < 4) ? 0x1234 : 0);
     }
   EXPECT_FALSE(front.blit({0, 0, 2, 2}, back, {0, 0, 3, 2}));  // sizes differ
+}
+
+// A new surface skips the writes of clearing it to 0 until something is drawn on it: every way of
+// drawing must end that, so that the next clear really clears.
+TEST(MemorySurface, AClearAfterAnyDrawingClears) {
+  const std::function<void(MemorySurface&, MemorySurface&)> drawings[] = {
+      [](MemorySurface& surface, MemorySurface&) {
+        surface.fill({0, 0, 2, 2}, 0x0F0F);
+      },
+      [](MemorySurface& surface, MemorySurface&) {
+        uint16_t* pixels = nullptr;
+        int pitch = 0;
+        ASSERT_TRUE(surface.lock({0, 0, 2, 2}, LockMode::write, &pixels, &pitch));
+        pixels[0] = 0x0F0F;
+        surface.unlock();
+      },
+      [](MemorySurface& surface, MemorySurface& drawn) {
+        ASSERT_TRUE(surface.blit({0, 0, 2, 2}, drawn, {0, 0, 2, 2}));
+      },
+  };
+  for (const auto& draw : drawings) {
+    MemorySurface surface(4, 3, platform::masks_565);
+    MemorySurface drawn(4, 3, platform::masks_565);
+    ASSERT_TRUE(drawn.fill({0, 0, 4, 3}, 0x0F0F));
+    ASSERT_TRUE(surface.fill({0, 0, 4, 3}, 0));  // a clear of a new surface
+    draw(surface, drawn);
+    EXPECT_EQ(surface.pixel(0, 0), 0x0F0F);
+    ASSERT_TRUE(surface.fill({0, 0, 4, 3}, 0));
+    EXPECT_EQ(surface.pixel(0, 0), 0);
+    MemorySurface blank(4, 3, platform::masks_565);
+    ASSERT_TRUE(surface.fill({0, 0, 4, 3}, 0x0F0F));
+    ASSERT_TRUE(surface.blit({0, 0, 4, 3}, blank, {0, 0, 4, 3}));  // blank over drawn
+    EXPECT_EQ(surface.pixel(3, 2), 0);
+  }
 }
 
 TEST(MemorySurface, ALostSurfaceRefusesEverythingUntilRestored) {
