@@ -19,8 +19,9 @@ LoadedFunctions<SdlLibrary> open_sdl() {
 }  // namespace
 
 const SdlLibrary* sdl_library(std::string* why_not) {
-  static const LoadedFunctions<SdlLibrary> sdl = open_sdl();
-  return sdl.get(why_not);
+  // Never destroyed, so that what is closed while the program exits can still call through it.
+  static const auto* sdl = new LoadedFunctions<SdlLibrary>(open_sdl());
+  return sdl->get(why_not);
 }
 
 }  // namespace platform

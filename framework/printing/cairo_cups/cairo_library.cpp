@@ -18,6 +18,7 @@ LoadedFunctions<CairoLibrary> open_cairo() {
 }  // namespace
 
 const CairoLibrary* cairo_library(std::string* why_not) {
-  static const LoadedFunctions<CairoLibrary> cairo = open_cairo();
-  return cairo.get(why_not);
+  // Never destroyed, so that what is closed while the program exits can still call through it.
+  static const auto* cairo = new LoadedFunctions<CairoLibrary>(open_cairo());
+  return cairo->get(why_not);
 }

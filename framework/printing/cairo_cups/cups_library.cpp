@@ -18,6 +18,7 @@ LoadedFunctions<CupsLibrary> open_cups() {
 }  // namespace
 
 const CupsLibrary* cups_library(std::string* why_not) {
-  static const LoadedFunctions<CupsLibrary> cups = open_cups();
-  return cups.get(why_not);
+  // Never destroyed, so that what is closed while the program exits can still call through it.
+  static const auto* cups = new LoadedFunctions<CupsLibrary>(open_cups());
+  return cups->get(why_not);
 }

@@ -18,6 +18,7 @@ LoadedFunctions<FontconfigLibrary> open_fontconfig() {
 }  // namespace
 
 const FontconfigLibrary* fontconfig_library(std::string* why_not) {
-  static const LoadedFunctions<FontconfigLibrary> fontconfig = open_fontconfig();
-  return fontconfig.get(why_not);
+  // Never destroyed, so that what is closed while the program exits can still call through it.
+  static const auto* fontconfig = new LoadedFunctions<FontconfigLibrary>(open_fontconfig());
+  return fontconfig->get(why_not);
 }
