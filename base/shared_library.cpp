@@ -12,9 +12,9 @@ std::string loader_error(const char* fallback) {
 }  // namespace
 
 SharedLibrary::SharedLibrary(const char* soname) {
-  // Every function is bound now, so a library too old for us fails here and not in the middle
-  // of a call; it stays local so that its names never stand in for another library's.
-  handle_ = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily, as the loader binds a linked library; local, so that its names never stand in
+  // for another library's. A function we need and it lacks shows in find(), not in a call.
+  handle_ = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
   if (!handle_) why_not_ = loader_error("the library could not be opened");
 }
 
