@@ -93,6 +93,31 @@ TEST_F(EditorRun, WithoutADisplayTheWindowBackEndFallsBackToNone) {
   EXPECT_TRUE(logged(log[1], "'main'(", "main_window_proc() : user pressed Escape key"));
 }
 
+// SDL is opened only when the window or the sound is, so a copy of it that cannot be loaded is
+// what a display that cannot be opened and a missing sound card are: the editor runs on without.
+TEST_F(EditorRun, AWindowLibraryThatCannotBeLoadedLeavesTheEditorWithoutWindowAndSound) {
+  fs::create_directory("broken");
+  write_file("broken/libSDL2-2.0.so.0", "");
+  environment_.set("LD_LIBRARY_PATH", fs::absolute("broken").string());
+  environment_.set("PLATESHOP_VIDEO", std::nullopt);
+  environment_.set("PLATESHOP_AUDIO", std::nullopt);
+  environment_.set("DISPLAY", ":77");
+  const auto run = run_with_input("key 27\n");
+  EXPECT_EQ(run.exit_code, 0) << run.error_output;
+  EXPECT_EQ(run.error_output, "");
+  const auto log = read_lines("msg.out");
+  ASSERT_EQ(log.size(), 3u);
+  const std::string why = "(SDL2 could not be loaded: ";
+  EXPECT_EQ(log[0].rfind("'platform'(", 0), 0u) << log[0];
+  EXPECT_NE(log[0].find("): video() : no display could be opened " + why), std::string::npos)
+      << log[0];
+  EXPECT_NE(log[0].find("libSDL2-2.0.so.0"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("), so the editor runs without a window "), std::string::npos);
+  EXPECT_EQ(log[1].rfind("'main'(", 0), 0u) << log[1];
+  EXPECT_NE(log[1].find("): open_sound() : no sound device " + why), std::string::npos) << log[1];
+  EXPECT_TRUE(logged(log[2], "'main'(", "main_window_proc() : user pressed Escape key"));
+}
+
 // A sound card that does not exist: the sound library's own complaints do not reach the player.
 TEST_F(EditorRun, WithoutASoundDeviceTheEditorRunsSilentAndSaysWhy) {
   environment_.set("PLATESHOP_AUDIO", std::nullopt);

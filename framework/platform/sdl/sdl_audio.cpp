@@ -1,12 +1,13 @@
 #include "framework/platform/sdl/sdl_audio.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "framework/platform/sdl/sdl_library.h"
 
 namespace platform {
 namespace {
@@ -27,23 +28,26 @@ struct Voice {
 // Holds the device lock for one change of what the callback reads.
 class DeviceLock {
  public:
-  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device); }
-  ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+  DeviceLock(const SdlLibrary& sdl, SDL_AudioDeviceID device) : sdl_(sdl), device_(device) {
+    sdl_.SDL_LockAudioDevice(device_);
+  }
+  ~DeviceLock() { sdl_.SDL_UnlockAudioDevice(device_); }
   DeviceLock(const DeviceLock&) = delete;
   DeviceLock& operator=(const DeviceLock&) = delete;
 
  private:
+  const SdlLibrary& sdl_;
   SDL_AudioDeviceID device_;
 };
 
 // The open device and the voices it mixes. Buffers share it, so it closes after the last one.
 class Mixer {
  public:
-  Mixer() = default;
+  explicit Mixer(const SdlLibrary& sdl) : sdl_(sdl) {}
   // Closes the device, and with it the audio subsystem that open_sdl_audio started.
   ~Mixer() {
-    if (device_) SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_) sdl_.SDL_CloseAudioDevice(device_);
+    sdl_.SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
@@ -58,21 +62,24 @@ class Mixer {
     wanted.callback = callback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    device_ =
+        sdl_.SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) return false;
     rate_ = obtained.freq;
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_.SDL_PauseAudioDevice(device_, 0);
     return true;
   }
 
-  SDL_AudioDeviceID device() const { return device_; }
+  const SdlLibrary& sdl() const { return sdl_; }
   int rate() const { return rate_; }
+  // Keeps the callback out while what it reads changes.
+  DeviceLock lock() const { return DeviceLock(sdl_, device_); }
   void add(Voice* voice) {
-    DeviceLock lock(device_);
+    const DeviceLock locked = lock();
     voices_.push_back(voice);
   }
   void remove(Voice* voice) {
-    DeviceLock lock(device_);
+    const DeviceLock locked = lock();
     voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
   }
 
@@ -105,6 +112,7 @@ class Mixer {
     if (voice.playing && !voice.looping && voice.position >= length) voice.playing = false;
   }
 
+  const SdlLibrary& sdl_;
   SDL_AudioDeviceID device_ = 0;
   int rate_ = wanted_rate;
   std::vector<Voice*> voices_;
@@ -159,19 +167,20 @@ std::vector<float> stereo_floats(const WaveFormat& format, const std::vector<uin
 }
 
 // Stereo floats from one rate to another; empty when SDL cannot convert them.
-std::vector<float> resampled(const std::vector<float>& frames, int from_rate, int to_rate) {
+std::vector<float> resampled(const SdlLibrary& sdl, const std::vector<float>& frames, int from_rate,
+                             int to_rate) {
   if (from_rate == to_rate) return frames;
   SDL_AudioStream* stream =
-      SDL_NewAudioStream(AUDIO_F32SYS, 2, from_rate, AUDIO_F32SYS, 2, to_rate);
+      sdl.SDL_NewAudioStream(AUDIO_F32SYS, 2, from_rate, AUDIO_F32SYS, 2, to_rate);
   if (!stream) return {};
   std::vector<float> out;
-  if (SDL_AudioStreamPut(stream, frames.data(), int(frames.size() * sizeof(float))) == 0 &&
-      SDL_AudioStreamFlush(stream) == 0) {
-    out.resize(size_t(SDL_AudioStreamAvailable(stream)) / sizeof(float));
-    const int got = SDL_AudioStreamGet(stream, out.data(), int(out.size() * sizeof(float)));
+  if (sdl.SDL_AudioStreamPut(stream, frames.data(), int(frames.size() * sizeof(float))) == 0 &&
+      sdl.SDL_AudioStreamFlush(stream) == 0) {
+    out.resize(size_t(sdl.SDL_AudioStreamAvailable(stream)) / sizeof(float));
+    const int got = sdl.SDL_AudioStreamGet(stream, out.data(), int(out.size() * sizeof(float)));
     out.resize(got > 0 ? size_t(got) / sizeof(float) / 2 * 2 : 0);
   }
-  SDL_FreeAudioStream(stream);
+  sdl.SDL_FreeAudioStream(stream);
   return out;
 }
 
@@ -192,9 +201,9 @@ class SdlAudioBuffer : public AudioBuffer {
   AudioResult unlock() override {
     const std::vector<float> recorded = stereo_floats(format_, samples_);
     std::vector<float> frames =
-        resampled(recorded, int(format_.samples_per_second), mixer_->rate());
+        resampled(mixer_->sdl(), recorded, int(format_.samples_per_second), mixer_->rate());
     if (frames.empty() && !recorded.empty()) return AudioResult::out_of_memory;
-    DeviceLock lock(mixer_->device());
+    const DeviceLock locked = mixer_->lock();
     voice_.frames.swap(frames);
     voice_.position = std::min(voice_.position, voice_.frames.size() / 2);
     return AudioResult::ok;
@@ -212,23 +221,23 @@ class SdlAudioBuffer : public AudioBuffer {
     return AudioResult::ok;
   }
   AudioResult play(bool loop) override {
-    DeviceLock lock(mixer_->device());
+    const DeviceLock locked = mixer_->lock();
     voice_.playing = true;
     voice_.looping = loop;
     return AudioResult::ok;
   }
   AudioResult stop() override {
-    DeviceLock lock(mixer_->device());
+    const DeviceLock locked = mixer_->lock();
     voice_.playing = false;
     return AudioResult::ok;
   }
   AudioResult rewind() override {
-    DeviceLock lock(mixer_->device());
+    const DeviceLock locked = mixer_->lock();
     voice_.position = 0;
     return AudioResult::ok;
   }
   unsigned status() const override {
-    DeviceLock lock(mixer_->device());
+    const DeviceLock locked = mixer_->lock();
     if (!voice_.playing) return 0;
     return audio_status_playing | (voice_.looping ? audio_status_looping : 0);
   }
@@ -238,7 +247,7 @@ class SdlAudioBuffer : public AudioBuffer {
   void update_gains() {
     const float left = gain_of(volume_ + std::min(0, -pan_));
     const float right = gain_of(volume_ + std::min(0, pan_));
-    DeviceLock lock(mixer_->device());
+    const DeviceLock locked = mixer_->lock();
     voice_.left_gain = left;
     voice_.right_gain = right;
   }
@@ -271,14 +280,16 @@ class SdlAudio : public Audio {
 }  // namespace
 
 std::unique_ptr<Audio> open_sdl_audio(std::string* why_not) {
+  const SdlLibrary* sdl = sdl_library(why_not);
+  if (!sdl) return nullptr;
   QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (why_not) *why_not = SDL_GetError();
+  if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (why_not) *why_not = sdl->SDL_GetError();
     return nullptr;
   }
-  auto mixer = std::make_shared<Mixer>();
+  auto mixer = std::make_shared<Mixer>(*sdl);
   if (!mixer->open()) {
-    if (why_not) *why_not = SDL_GetError();
+    if (why_not) *why_not = sdl->SDL_GetError();
     return nullptr;
   }
   return std::make_unique<SdlAudio>(std::move(mixer));

@@ -1,7 +1,5 @@
 #include "framework/platform/sdl/sdl_video.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "base/windows_1252.h"
+#include "framework/platform/sdl/sdl_library.h"
 #include "framework/support/message_log.h"
 
 namespace platform {
@@ -50,12 +49,13 @@ class SdlFrontSurface : public Surface {
 
 class SdlVideo : public Video {
  public:
+  explicit SdlVideo(const SdlLibrary& sdl) : sdl_(sdl) {}
   ~SdlVideo() override {
     close_device();
     destroy_window();
     for (SDL_Cursor* cursor : cursors_)
-      if (cursor) SDL_FreeCursor(cursor);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      if (cursor) sdl_.SDL_FreeCursor(cursor);
+    sdl_.SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   const char* name() const override { return "sdl"; }
@@ -66,7 +66,7 @@ class SdlVideo : public Video {
     // large they are before a window exists, so the client area is placed as the whole window.
     DisplayMetrics metrics;
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    if (sdl_.SDL_GetDesktopDisplayMode(0, &mode) == 0) {
       metrics.desktop_width = metrics.screen_width = mode.w;
       metrics.desktop_height = metrics.screen_height = mode.h;
     }
@@ -80,20 +80,20 @@ class SdlVideo : public Video {
     const int y = placement.full_screen
                       ? 0
                       : placement.y + placement.outer_height - placement.client_height - border;
-    window_ = SDL_CreateWindow(utf8_from_windows_1252(placement.title).c_str(), x, y,
-                               placement.client_width, placement.client_height, flags);
+    window_ = sdl_.SDL_CreateWindow(utf8_from_windows_1252(placement.title).c_str(), x, y,
+                                    placement.client_width, placement.client_height, flags);
     if (!window_) return false;
     procedure_ = placement.procedure;
     return true;
   }
   void show_window() override {
-    if (window_) SDL_ShowWindow(window_);
+    if (window_) sdl_.SDL_ShowWindow(window_);
   }
   void minimise_window() override {
-    if (window_) SDL_MinimizeWindow(window_);
+    if (window_) sdl_.SDL_MinimizeWindow(window_);
   }
   void destroy_window() override {
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) sdl_.SDL_DestroyWindow(window_);
     window_ = nullptr;
     procedure_ = nullptr;
   }
@@ -103,7 +103,7 @@ class SdlVideo : public Video {
   // small change costs little.
   bool open_device() override {
     if (!window_) return false;
-    device_open_ = SDL_GetWindowSurface(window_) != nullptr;
+    device_open_ = sdl_.SDL_GetWindowSurface(window_) != nullptr;
     return device_open_;
   }
   bool set_cooperative_level(bool) override { return device_open_; }
@@ -114,7 +114,7 @@ class SdlVideo : public Video {
     if (!device_open_) return nullptr;
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
+    sdl_.SDL_GetWindowSize(window_, &width, &height);
     masks_ = wants_555_pixels() ? masks_555 : masks_565;
     front_ = std::make_unique<SdlFrontSurface>(*this, width, height, masks_);
     if (!wrap_shadow()) {
@@ -134,7 +134,7 @@ class SdlVideo : public Video {
   }
 
   void close_device() override {
-    if (shadow_view_) SDL_FreeSurface(shadow_view_);
+    if (shadow_view_) sdl_.SDL_FreeSurface(shadow_view_);
     shadow_view_ = nullptr;
     front_.reset();
     device_open_ = false;
@@ -142,13 +142,13 @@ class SdlVideo : public Video {
 
   bool peek_message() override {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) translate(event);
+    while (sdl_.SDL_PollEvent(&event)) translate(event);
     return !queue_.empty();
   }
   Message get_message() override {
     SDL_Event event;
     while (queue_.empty()) {
-      if (!SDL_WaitEvent(&event)) return Message{msg::quit, 0, 0};
+      if (!sdl_.SDL_WaitEvent(&event)) return Message{msg::quit, 0, 0};
       translate(event);
     }
     Message message = queue_.front();
@@ -158,7 +158,7 @@ class SdlVideo : public Video {
   void wait_for_message(int milliseconds) override {
     if (!queue_.empty()) return;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds)) translate(event);
+    if (sdl_.SDL_WaitEventTimeout(&event, milliseconds)) translate(event);
   }
   void post_message(const Message& message) override { queue_.push_back(message); }
 
@@ -177,31 +177,31 @@ class SdlVideo : public Video {
   void destroy_pointer(PointerHandle pointer) override {
     if (pointer <= 0 || pointer > static_cast<int>(cursors_.size())) return;
     SDL_Cursor*& cursor = cursors_[pointer - 1];
-    if (cursor && SDL_GetCursor() == cursor) SDL_SetCursor(SDL_GetDefaultCursor());
-    if (cursor) SDL_FreeCursor(cursor);
+    if (cursor && sdl_.SDL_GetCursor() == cursor) sdl_.SDL_SetCursor(sdl_.SDL_GetDefaultCursor());
+    if (cursor) sdl_.SDL_FreeCursor(cursor);
     cursor = nullptr;
   }
   void set_pointer(PointerHandle pointer) override {
     if (pointer > 0 && pointer <= static_cast<int>(cursors_.size()) && cursors_[pointer - 1])
-      SDL_SetCursor(cursors_[pointer - 1]);
+      sdl_.SDL_SetCursor(cursors_[pointer - 1]);
   }
   PointerHandle current_pointer() const override {
-    SDL_Cursor* cursor = SDL_GetCursor();
+    SDL_Cursor* cursor = sdl_.SDL_GetCursor();
     for (size_t i = 0; i < cursors_.size(); ++i)
       if (cursors_[i] && cursors_[i] == cursor) return static_cast<PointerHandle>(i + 1);
     return 0;
   }
   void show_pointer(bool show) override {
     pointer_count_ += show ? 1 : -1;
-    SDL_ShowCursor(pointer_count_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    sdl_.SDL_ShowCursor(pointer_count_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
   }
 
   void message_box(const char* title, const char* text) override {
     const std::vector<std::string> details = take_box_details();  // in the log for the viewer
     const std::string utf8_title = utf8_from_windows_1252(title ? title : "");
     const std::string utf8_text = utf8_from_windows_1252(text ? text : "");
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8_title.c_str(), utf8_text.c_str(),
-                                 window_) == 0)
+    if (sdl_.SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8_title.c_str(),
+                                      utf8_text.c_str(), window_) == 0)
       return;
     for (const std::string& detail : details)
       std::fprintf(stderr, "%s\n", utf8_from_windows_1252(detail).c_str());
@@ -211,32 +211,32 @@ class SdlVideo : public Video {
   // Copies a changed rectangle of the front surface to the window.
   void present(const PixelRect& rect) {
     if (!shadow_view_ || rect.width() <= 0 || rect.height() <= 0) return;
-    SDL_Surface* window_surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* window_surface = sdl_.SDL_GetWindowSurface(window_);
     if (!window_surface) return;
     SDL_Rect area{rect.left, rect.top, rect.width(), rect.height()};
     SDL_Rect target = area;
-    SDL_BlitSurface(shadow_view_, &area, window_surface, &target);
-    SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+    sdl_.SDL_UpperBlit(shadow_view_, &area, window_surface, &target);
+    sdl_.SDL_UpdateWindowSurfaceRects(window_, &area, 1);
   }
 
   // After the window system dropped the window's surface: a new one, shown whole.
   bool reopen_surface() {
-    if (!window_ || !SDL_GetWindowSurface(window_)) return false;
+    if (!window_ || !sdl_.SDL_GetWindowSurface(window_)) return false;
     return wrap_shadow();
   }
 
  private:
   // An SDL view of the front surface's pixels, to blit from.
   bool wrap_shadow() {
-    if (shadow_view_) SDL_FreeSurface(shadow_view_);
+    if (shadow_view_) sdl_.SDL_FreeSurface(shadow_view_);
     shadow_view_ = nullptr;
     if (!front_) return false;
     const MemorySurface& shadow = front_->shadow();
     const Uint32 format =
         masks_.green == masks_565.green ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
-    shadow_view_ =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(shadow.pixels()), shadow.width(),
-                                           shadow.height(), 16, shadow.pitch_bytes(), format);
+    shadow_view_ = sdl_.SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(shadow.pixels()),
+                                                           shadow.width(), shadow.height(), 16,
+                                                           shadow.pitch_bytes(), format);
     return shadow_view_ != nullptr;
   }
 
@@ -245,7 +245,7 @@ class SdlVideo : public Video {
   }
 
   PointerHandle add_cursor(SDL_SystemCursor shape) {
-    SDL_Cursor* cursor = SDL_CreateSystemCursor(shape);
+    SDL_Cursor* cursor = sdl_.SDL_CreateSystemCursor(shape);
     if (!cursor) return 0;
     cursors_.push_back(cursor);
     return static_cast<PointerHandle>(cursors_.size());
@@ -310,6 +310,7 @@ class SdlVideo : public Video {
            pack_position(event.x, event.y));
   }
 
+  const SdlLibrary& sdl_;
   SDL_Window* window_ = nullptr;
   bool device_open_ = false;
   SDL_Surface* shadow_view_ = nullptr;
@@ -373,23 +374,25 @@ std::unique_ptr<Video> create_sdl_video(std::string* why_not) {
     if (why_not) *why_not = "neither DISPLAY nor WAYLAND_DISPLAY names a display";
     return nullptr;
   }
+  const SdlLibrary* sdl = sdl_library(why_not);
+  if (!sdl) return nullptr;
   // Let Ctrl-C end the program as it ends any other, rather than arrive as a window close.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window system's own framebuffer takes a changed rectangle alone; a 3D renderer would
   // compose the whole window for every small change, which costs most where it is emulated.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (why_not) *why_not = SDL_GetError();
+  sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why_not) *why_not = sdl->SDL_GetError();
     return nullptr;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = sdl->SDL_GetCurrentVideoDriver();
   if (!driver_shows_windows(driver)) {
     if (why_not)
       *why_not = std::string("the video driver '") + (driver ? driver : "") + "' shows nothing";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  return std::make_unique<SdlVideo>();
+  return std::make_unique<SdlVideo>(*sdl);
 }
 
 }  // namespace platform

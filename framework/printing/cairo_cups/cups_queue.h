@@ -11,11 +11,12 @@
 
 typedef struct cups_dest_s cups_dest_t;
 typedef struct _cups_dinfo_s cups_dinfo_t;
+struct CupsLibrary;
 
 class CupsQueue {
  public:
   // The queue called `name`, or the server's default queue for null or empty; null when there
-  // is none or no server answers.
+  // is none, no server answers or libcups cannot be loaded.
   static std::unique_ptr<CupsQueue> find(const char* name);
   ~CupsQueue();
   CupsQueue(const CupsQueue&) = delete;
@@ -28,8 +29,9 @@ class CupsQueue {
   int submit(const std::string& title, std::span<const uint8_t> pdf, std::string& failure);
 
  private:
-  explicit CupsQueue(cups_dest_t* destination);
+  CupsQueue(const CupsLibrary& cups, cups_dest_t* destination);
 
+  const CupsLibrary& cups_;
   cups_dest_t* destination_ = nullptr;
   cups_dinfo_t* info_ = nullptr;
   std::string name_;

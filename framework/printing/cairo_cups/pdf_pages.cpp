@@ -1,11 +1,9 @@
 #include "framework/printing/cairo_cups/pdf_pages.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-
 #include <memory>
 
 #include "base/windows_1252.h"
+#include "framework/printing/cairo_cups/cairo_library.h"
 
 namespace {
 
@@ -18,35 +16,40 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
 }
 
 struct SurfaceRelease {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+  const CairoLibrary* cairo = nullptr;
+  void operator()(cairo_surface_t* surface) const { cairo->cairo_surface_destroy(surface); }
 };
 struct ContextRelease {
-  void operator()(cairo_t* context) const { cairo_destroy(context); }
+  const CairoLibrary* cairo = nullptr;
+  void operator()(cairo_t* context) const { cairo->cairo_destroy(context); }
 };
 
 // The face at the device's default height, as wide as the layout asks: a fixed-pitch face has
 // one advance for every character, so scaling that advance sets every column.
-void select_stretched_face(cairo_t* context, const FixedPitchFace& face, double character_width) {
-  cairo_set_font_face(context, face.face());
-  cairo_set_font_size(context, font_points);
+void select_stretched_face(const CairoLibrary& cairo, cairo_t* context, const FixedPitchFace& face,
+                           double character_width) {
+  cairo.cairo_set_font_face(context, face.face());
+  cairo.cairo_set_font_size(context, font_points);
   cairo_text_extents_t extents{};
-  cairo_text_extents(context, "0", &extents);
+  cairo.cairo_text_extents(context, "0", &extents);
   const double horizontal =
       extents.x_advance > 0 ? font_points * character_width / extents.x_advance : font_points;
   cairo_matrix_t matrix;
-  cairo_matrix_init_scale(&matrix, horizontal, font_points);
-  cairo_set_font_matrix(context, &matrix);
+  cairo.cairo_matrix_init_scale(&matrix, horizontal, font_points);
+  cairo.cairo_set_font_matrix(context, &matrix);
 }
 
-void draw_page(cairo_t* context, const PrintedPage& page, const Paper& paper) {
+void draw_page(const CairoLibrary& cairo, cairo_t* context, const PrintedPage& page,
+               const Paper& paper) {
   cairo_font_extents_t extents{};
-  cairo_font_extents(context, &extents);
+  cairo.cairo_font_extents(context, &extents);
   for (const PlacedLine& line : page.lines) {
     if (line.text.empty()) continue;
-    cairo_move_to(context, paper.margin_left + line.x, paper.margin_top + line.y + extents.ascent);
-    cairo_show_text(context, utf8_from_windows_1252(line.text).c_str());
+    cairo.cairo_move_to(context, paper.margin_left + line.x,
+                        paper.margin_top + line.y + extents.ascent);
+    cairo.cairo_show_text(context, utf8_from_windows_1252(line.text).c_str());
   }
-  cairo_show_page(context);
+  cairo.cairo_show_page(context);
 }
 
 }  // namespace
@@ -54,22 +57,27 @@ void draw_page(cairo_t* context, const PrintedPage& page, const Paper& paper) {
 std::optional<std::vector<uint8_t>> render_pdf(const PageLayout& layout, const Paper& paper,
                                                const FixedPitchFace& face, const std::string& title,
                                                std::string& failure) {
+  const CairoLibrary* loaded = cairo_library(&failure);
+  if (!loaded) return std::nullopt;
+  const CairoLibrary& cairo = *loaded;
   std::vector<uint8_t> bytes;
   std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
-      cairo_pdf_surface_create_for_stream(append_bytes, &bytes, paper.width, paper.height));
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
-                                 utf8_from_windows_1252(title).c_str());
-  std::unique_ptr<cairo_t, ContextRelease> context(cairo_create(surface.get()));
-  cairo_set_source_rgb(context.get(), 0, 0, 0);
-  select_stretched_face(context.get(), face, layout.character_width);
-  for (const PrintedPage& page : layout.pages) draw_page(context.get(), page, paper);
-  const cairo_status_t drawn = cairo_status(context.get());
+      cairo.cairo_pdf_surface_create_for_stream(append_bytes, &bytes, paper.width, paper.height),
+      SurfaceRelease{&cairo});
+  cairo.cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                       utf8_from_windows_1252(title).c_str());
+  std::unique_ptr<cairo_t, ContextRelease> context(cairo.cairo_create(surface.get()),
+                                                   ContextRelease{&cairo});
+  cairo.cairo_set_source_rgb(context.get(), 0, 0, 0);
+  select_stretched_face(cairo, context.get(), face, layout.character_width);
+  for (const PrintedPage& page : layout.pages) draw_page(cairo, context.get(), page, paper);
+  const cairo_status_t drawn = cairo.cairo_status(context.get());
   context.reset();
-  cairo_surface_finish(surface.get());
+  cairo.cairo_surface_finish(surface.get());
   const cairo_status_t status =
-      drawn != CAIRO_STATUS_SUCCESS ? drawn : cairo_surface_status(surface.get());
+      drawn != CAIRO_STATUS_SUCCESS ? drawn : cairo.cairo_surface_status(surface.get());
   if (status != CAIRO_STATUS_SUCCESS) {
-    failure = cairo_status_to_string(status);
+    failure = cairo.cairo_status_to_string(status);
     return std::nullopt;
   }
   return bytes;
