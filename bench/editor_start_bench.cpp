@@ -32,8 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int rounds = 5;
-constexpr int width = 1280;  // the editor's client area
-constexpr int height = 802;
 
 int64_t now_ns() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
