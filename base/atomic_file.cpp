@@ -11,6 +11,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -225,4 +226,14 @@ bool write_file_atomically(const fs::path& target, std::span<const uint8_t> byte
   if (file.write(bytes) && file.commit()) return true;
   if (failure) *failure = file.failure();
   return false;
+}
+
+std::vector<bool> finish_side_by_side(const std::vector<AtomicFile*>& files) {
+  std::vector<char> finished(files.size(), 0);
+  std::vector<std::thread> syncs;
+  for (size_t i = 1; i < files.size(); ++i)
+    syncs.emplace_back([&files, &finished, i] { finished[i] = files[i]->finish(); });
+  if (!files.empty()) finished[0] = files[0]->finish();
+  for (std::thread& sync : syncs) sync.join();
+  return std::vector<bool>(finished.begin(), finished.end());
 }

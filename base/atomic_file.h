@@ -87,6 +87,10 @@ class AtomicFile {
   int error_number_ = 0;
 };
 
+// finish() of each file, side by side, so that the file system's journal takes them in one
+// commit rather than one after another. Says, for each file, whether it finished.
+std::vector<bool> finish_side_by_side(const std::vector<AtomicFile*>& files);
+
 // Pushes the entries of `folder` (the renames into it) to the disk. Some file systems refuse to;
 // the files themselves are safe by then, so that is not a failure.
 void sync_folder(const std::filesystem::path& folder);

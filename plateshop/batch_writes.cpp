@@ -1,19 +1,17 @@
 #include "plateshop/batch_writes.h"
 
-#include <cstddef>
 #include <filesystem>
 #include <system_error>
-#include <thread>
-#include <vector>
+#include <utility>
 
 #include "base/path_resolver.h"
 #include "plateshop/failure_details.h"
 
 namespace {
 
-// Pictures are put in place this many at a time, the oldest of twice as many written: by then
-// the disk has had them for a while. Few enough to hold an open file for each.
-constexpr size_t pictures_in_flight = 8;
+// The most pictures written and not yet in place: each holds an open file, and the disk should
+// not fall far behind the conversion.
+constexpr size_t most_pictures_in_flight = 16;
 
 std::string why_not_written(const AtomicFile& file) {
   return system_reason(file.error_number());
@@ -21,7 +19,20 @@ std::string why_not_written(const AtomicFile& file) {
 
 }  // namespace
 
+BatchWrites::BatchWrites() : settler_([this] { settle_in_order(); }) {}
+
+BatchWrites::~BatchWrites() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    adding_ = false;
+    abandoned_ = true;
+  }
+  changed_.notify_all();
+  settler_.join();
+}
+
 bool BatchWrites::add(const std::string& target, const REGION& region) {
+  report_failures();
   const std::string path = path_for_writing(target);
   std::error_code error;
   if (std::filesystem::is_directory(path, error))
@@ -38,38 +49,64 @@ bool BatchWrites::add(const std::string& target, const REGION& region) {
         "Unable to write output file",
         "write_picture() : unable to write " + quoted(target) + ": " + why_not_written(*file));
   folders_.insert(std::filesystem::path(path).parent_path().string());
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return pending_.size() < most_pictures_in_flight; });
   pending_.push_back({target, std::move(file)});
-  if (pending_.size() == 2 * pictures_in_flight) settle(pictures_in_flight);
+  changed_.notify_all();
   return true;
 }
 
-void BatchWrites::settle(size_t count) {
-  // All are pushed to the disk before any is renamed: a rename between two syncs waits for the
-  // journal that the first sync is writing.
-  // The syncs run side by side, so that the file system's journal takes them in one commit
-  // rather than one after another.
-  std::vector<char> finished(count, 0);
-  std::vector<std::thread> syncs;
-  for (size_t i = 0; i < count; ++i) {
-    syncs.emplace_back([this, &finished, i] { finished[i] = pending_[i].file->finish(); });
-  }
-  for (std::thread& sync : syncs) sync.join();
-  for (size_t i = 0; i < count; ++i) {
-    AtomicFile& file = *pending_[i].file;
-    if (finished[i] && file.install(AtomicFile::FolderSync::later)) {
-      ++installed_;
-    } else {
-      refuse_with_detail("Unable to write output file", "write_picture() : unable to write " +
-                                                            ::quoted(pending_[i].target) + ": " +
-                                                            why_not_written(file));
+void BatchWrites::settle_in_order() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return abandoned_ || !pending_.empty() || !adding_; });
+    if (abandoned_ || pending_.empty()) return;
+    // The pictures stay in the queue while they settle, so that the count in flight holds them.
+    std::vector<AtomicFile*> files;
+    for (const Pending& picture : pending_) files.push_back(picture.file.get());
+    lock.unlock();
+    const std::vector<bool> on_disk = finish_side_by_side(files);
+    std::vector<bool> in_place(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+      in_place[i] = on_disk[i] && files[i]->install(AtomicFile::FolderSync::later);
+    lock.lock();
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (in_place[i]) {
+        ++installed_;
+      } else {
+        failed_.push_back(std::move(pending_.front()));
+      }
+      pending_.pop_front();
     }
+    changed_.notify_all();
   }
-  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void BatchWrites::report_failures() {
+  std::vector<Pending> failed;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    failed.swap(failed_);
+  }
+  for (const Pending& picture : failed)
+    refuse_with_detail("Unable to write output file", "write_picture() : unable to write " +
+                                                          quoted(picture.target) + ": " +
+                                                          why_not_written(*picture.file));
 }
 
 int BatchWrites::finish() {
-  settle(pending_.size());
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    adding_ = false;
+  }
+  changed_.notify_all();
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return pending_.empty(); });
+  }
+  report_failures();
   for (const std::string& folder : folders_) sync_folder(folder);
   folders_.clear();
+  const std::lock_guard<std::mutex> lock(mutex_);
   return installed_;
 }

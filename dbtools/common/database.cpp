@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "base/byte_io.h"
@@ -315,14 +314,9 @@ void write_changed_files(SaveJob& job, const FilePlan& index) {
 
 // Closes every written file; reports each one that could not be made or written.
 bool finish_all(SaveJob& job) {
-  // The syncs run side by side, so that the file system's journal takes them in one commit
-  // rather than one after another.
-  std::vector<char> finished(job.files.size(), 0);
-  std::vector<std::thread> syncs;
-  for (size_t i = 0; i < job.files.size(); ++i) {
-    syncs.emplace_back([&job, &finished, i] { finished[i] = job.files[i]->finish(); });
-  }
-  for (std::thread& sync : syncs) sync.join();
+  std::vector<AtomicFile*> files;
+  for (const auto& file : job.files) files.push_back(file.get());
+  const std::vector<bool> finished = finish_side_by_side(files);
   bool ok = true;
   for (size_t i = 0; i < job.files.size(); ++i) {
     AtomicFile& file = *job.files[i];

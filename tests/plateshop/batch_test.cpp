@@ -203,6 +203,24 @@ TEST_F(BatchRun, WhatAKilledRunLeftHalfWrittenIsRemovedByTheNext) {
   EXPECT_TRUE(fs::exists(".hollinify-0123abcd.tmp"));  // another program's
 }
 
+TEST_F(BatchRun, ABackupLeftAsASecondNameOfItsBufferIsRemovedAndTheBufferKept) {
+  write_buffers();
+  // A run cut short before it replaced anything: each backup is the buffer's own file.
+  for (const Buffer& buffer : buffers) fs::create_hard_link(buffer.name, buffer.backup);
+  fs::create_directory("pics");
+  write_bitmap("pics/a.bmp", 20, 20);
+
+  const auto result = run({"-b", "pics"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.error_output, converted(1));
+  expect_buffers_unchanged();
+  for (const Buffer& buffer : buffers) {
+    EXPECT_FALSE(fs::exists(buffer.backup)) << buffer.backup;
+    EXPECT_EQ(fs::hard_link_count(buffer.name), 1u) << buffer.name;
+  }
+  EXPECT_EQ(read_file("msg.out").find("is put back from"), std::string::npos);
+}
+
 TEST_F(BatchRun, AFolderWithABlankInItsNameIsOneArgument) {
   write_buffers();
   fs::create_directory("My Pictures");
