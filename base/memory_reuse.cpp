@@ -2,8 +2,12 @@
 
 #include <cstdlib>  // which C library this is
 
+#include <cstdint>
+#include <cstring>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
 #endif
 
 namespace {
@@ -12,6 +16,7 @@ namespace {
 // it accepts), and the free memory at the top of the heap that it keeps instead of trimming.
 constexpr int largest_heap_block = 32 * 1024 * 1024;
 constexpr int kept_heap_top = 64 * 1024 * 1024;
+constexpr uintptr_t large_page = 2 * 1024 * 1024;
 
 }  // namespace
 
@@ -19,5 +24,19 @@ void keep_freed_memory_for_reuse() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, largest_heap_block);
   mallopt(M_TRIM_THRESHOLD, kept_heap_top);
+#endif
+}
+
+void ready_heap(size_t bytes) {
+#if defined(__GLIBC__)
+  auto* block = static_cast<unsigned char*>(std::malloc(bytes + large_page));
+  if (!block) return;
+  // Only whole large pages inside the block may be asked for.
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + large_page - 1) & ~(large_page - 1);
+  madvise(reinterpret_cast<void*>(start), bytes & ~(large_page - 1), MADV_HUGEPAGE);
+  std::memset(block, 0, bytes + large_page);
+  std::free(block);
+#else
+  (void)bytes;
 #endif
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // How freed memory is kept. A program that takes and frees picture-sized blocks over and over
 // (a batch run loads a bitmap, converts it and frees it, for every file of a folder) would by
 // default hand each block back to the system and get it again as fresh pages, which the system
@@ -7,3 +8,9 @@
 // Keeps freed blocks of up to tens of megabytes in the process for the next request instead of
 // returning them to the system. Call once at start, before anything large is allocated.
 void keep_freed_memory_for_reuse();
+
+// Readies `bytes` of the heap for what comes next, in large pages where the system has them:
+// one fault for each two megabytes instead of one for every four kilobytes. For a run that is
+// about to take picture-sized blocks; needs keep_freed_memory_for_reuse() first, so that the
+// readied memory stays in the heap once it is handed back.
+void ready_heap(size_t bytes);

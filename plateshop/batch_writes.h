@@ -48,10 +48,10 @@ class BatchWrites {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Pending> pending_;   // written, not yet settled; the settler takes the front
-  std::vector<Pending> failed_;   // could not be put in place; not reported yet
-  bool adding_ = true;            // false once no more pictures come
-  bool abandoned_ = false;        // the run ends without putting the rest in place
+  std::deque<Pending> pending_;  // written, not yet settled; the settler takes the front
+  std::vector<Pending> failed_;  // could not be put in place; not reported yet
+  bool adding_ = true;           // false once no more pictures come
+  bool abandoned_ = false;       // the run ends without putting the rest in place
   int installed_ = 0;
   std::set<std::string> folders_;
   std::thread settler_;

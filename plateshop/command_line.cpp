@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "base/memory_reuse.h"
 #include "framework/graphics/message_box.h"
 #include "framework/support/directory_search.h"
 #include "framework/support/file_utils.h"
@@ -24,6 +25,10 @@
 namespace {
 
 constexpr const char* unit = "plateshop";
+
+// The heap readied for a batch run: the bytes read of a bitmap, its pixels and the picture made
+// of them, for bitmaps of the screen's size.
+constexpr size_t picture_heap_bytes = 8 * 1024 * 1024;
 
 // What the usage box shows under the reason the line was refused.
 constexpr const char* usage_text =
@@ -108,7 +113,7 @@ FolderResult convert_folder(const std::string& folder, const PictureKindInfo& ki
     if (!usable_name(record.name)) continue;
     const std::string bitmap_path = folder + native_separator + record.name;
     // A bitmap that failed to convert writes nothing.
-    if (convert_to_region(kind.kind, bitmap_path.c_str(), region)) {
+    if (compose_region(kind.kind, bitmap_path.c_str(), region)) {
       last_converted = bitmap_path;
       writes.add(output_name(bitmap_path, kind.batch_extension), *region);
     } else if (!region) {
@@ -150,6 +155,8 @@ CommandLineOutcome run_batch(const std::string& folder, PictureKind kind) {
   // The buffers of a run cut short come first: converting now would lose them for good.
   if (!put_back_interrupted_buffers()) return CommandLineOutcome::failed;
   back_up_buffers();
+  // A bitmap's bytes, its pixels and the picture made of them.
+  ready_heap(picture_heap_bytes);
   const FolderResult result = convert_folder(folder, picture_kind_info(kind));
   const bool restored = restore_buffers();
   show_count(result.converted);

@@ -15,6 +15,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/colours.h"
 #include "framework/graphics/draw.h"
+#include "framework/graphics/graph.h"
 #include "framework/graphics/region.h"
 #include "framework/support/data_paths.h"
 #include "framework/support/message_log.h"
@@ -108,6 +109,29 @@ std::string why_not_loaded(const std::string& path) {
   return why_unreadable(path).value_or(last_report_text());
 }
 
+// The kind's bitmap as load_bitmap reads it, or null after an error box.
+OwnedBitmap load_for_conversion(const PictureKindInfo& info, const char* bitmap_file) {
+  OwnedBitmap bitmap(load_bitmap(info.bitmap_flags, bitmap_file));
+  if (!bitmap) {
+    const std::string name = bitmap_file ? bitmap_file : "";
+    refuse_with_detail("Unable to load bitmap", "convert_bitmap() : unable to load bitmap " +
+                                                    quoted(name) + ": " + why_not_loaded(name));
+  }
+  return bitmap;
+}
+
+// A region of `width` x `height` pixels, not yet drawn; null when memory runs out.
+REGION* blank_region(int width, int height) {
+  std::unique_ptr<REGION> region(new (std::nothrow) REGION);
+  if (!region) return nullptr;
+  region->data.reset(new (std::nothrow) uint16_t[static_cast<size_t>(width) * height]);
+  if (!region->data) return nullptr;
+  region->width = width;
+  region->height = height;
+  region->data_size = width * height * 2;
+  return region.release();
+}
+
 }  // namespace
 
 void prepare_buffer_files() {
@@ -121,11 +145,8 @@ bool convert_to_region(PictureKind kind, const char* bitmap_file, OwnedRegion& r
   const std::string name = bitmap_file ? bitmap_file : "";
   draw_rectangle(picture_space.x1, picture_space.y1, picture_space.x2, picture_space.y2, 0,
                  colour_black);
-  OwnedBitmap bitmap(load_bitmap(info.bitmap_flags, bitmap_file));
-  if (!bitmap)
-    return refuse_with_detail(
-        "Unable to load bitmap",
-        "convert_bitmap() : unable to load bitmap " + quoted(name) + ": " + why_not_loaded(name));
+  OwnedBitmap bitmap = load_for_conversion(info, bitmap_file);
+  if (!bitmap) return false;
   bitmap = kept_part(std::move(bitmap), info.kept.x2 + 1, info.kept.y2 + 1);
   if (!bitmap)
     return refuse_with_detail("Unable to load bitmap", "convert_bitmap() : " + quoted(name) +
@@ -136,6 +157,41 @@ bool convert_to_region(PictureKind kind, const char* bitmap_file, OwnedRegion& r
     return refuse_with_detail(
         "Unable to capture region",
         "convert_bitmap() : unable to capture " + quoted(name) + ": " + last_report_text());
+  return true;
+}
+
+bool compose_region(PictureKind kind, const char* bitmap_file, OwnedRegion& region) {
+  const PictureKindInfo& info = picture_kind_info(kind);
+  const ScreenRect& kept = info.kept;
+  // Only the screen can say what a picture space it does not hold would capture.
+  if (kept.x2 >= screen_width || kept.y2 >= screen_height)
+    return convert_to_region(kind, bitmap_file, region);
+  const OwnedBitmap bitmap = load_for_conversion(info, bitmap_file);
+  if (!bitmap) return false;
+  const int width = kept.x2 - kept.x1 + 1;
+  const int height = kept.y2 - kept.y1 + 1;
+  if (!region || region->width != width || region->height != height || !region->data) {
+    region.reset(blank_region(width, height));
+    if (!region)
+      return refuse_with_detail("Unable to capture region",
+                                "convert_bitmap() : unable to capture " +
+                                    quoted(bitmap_file ? bitmap_file : "") +
+                                    ": there is not enough memory for the picture");
+  }
+  // The bitmap's part of each row, then black: the bitmap drawn at the top left of the cleared
+  // picture space.
+  const uint16_t* pixels = bitmap->pixels.get();
+  for (int y = 0; y < height; ++y) {
+    uint16_t* row = region->data.get() + static_cast<size_t>(y) * width;
+    const int from_row = kept.y1 + y;
+    const int copied =
+        from_row < bitmap->height ? std::clamp(bitmap->width - kept.x1, 0, width) : 0;
+    if (copied > 0)
+      std::memcpy(row, pixels + static_cast<size_t>(from_row) * bitmap->width + kept.x1,
+                  static_cast<size_t>(copied) * 2);
+    std::fill(row + copied, row + width, colour_black);
+  }
+  region->format = screen_format;
   return true;
 }
 

@@ -14,6 +14,10 @@ void prepare_buffer_files();
 // already has the picture's size. False after an error box; `region` may then be empty.
 bool convert_to_region(PictureKind kind, const char* bitmap_file, OwnedRegion& region);
 
+// The same picture as convert_to_region, composed in memory without drawing on the screen, for
+// the batch run, where nobody sees the screen.
+bool compose_region(PictureKind kind, const char* bitmap_file, OwnedRegion& region);
+
 // Saves a picture converted from `bitmap_file` into the kind's buffer file. Returns 1, else 0
 // after an error box, with the buffer as it was.
 int save_into_buffer(PictureKind kind, const char* bitmap_file, const REGION& region);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -69,6 +70,7 @@ TEST_P(ConversionTest, EachKindKeepsItsRectangleCutOrBlackBeyondTheBitmap) {
       {PictureKind::help, 1281, 10, 401, 301, "~HELP.RGN"},         // one column too wide
       {PictureKind::menubar, 100, 803, 122, 800, "~MB.MBR"},        // one row too tall
   };
+  OwnedRegion composed;
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.buffer);
     const TestBitmap picture{.width = c.bitmap_width, .height = c.bitmap_height};
@@ -89,6 +91,16 @@ TEST_P(ConversionTest, EachKindKeepsItsRectangleCutOrBlackBeyondTheBitmap) {
         if (kept->data[size_t(y) * c.kept_width + x] != expected) ++wrong;
       }
     EXPECT_EQ(wrong, 0);
+
+    // The batch's conversion, off the screen, into a region reused from case to case, makes
+    // the same picture.
+    ASSERT_TRUE(compose_region(c.kind, "pic.bmp", composed));
+    ASSERT_EQ(composed->width, c.kept_width);
+    ASSERT_EQ(composed->height, c.kept_height);
+    EXPECT_EQ(composed->data_size, kept->data_size);
+    EXPECT_EQ(composed->format.green_mask, screen_format.green_mask);
+    EXPECT_TRUE(std::equal(kept->data.get(), kept->data.get() + c.kept_width * c.kept_height,
+                           composed->data.get()));
     free_region(kept);
   }
   EXPECT_TRUE(boxes().empty());
