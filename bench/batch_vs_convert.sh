@@ -6,6 +6,8 @@
 #    do less I/O than that; the start of one process is in it too, as it is in plateshop's time.
 #    plateshop pushes what it writes to the disk before it reports success, so that share of
 #    its time is one the floor does not pay;
+#  - the durable I/O floor: the same, with each written file pushed to the disk (fsync), as
+#    plateshop's are: what the disk itself takes for the outputs, for reading the first ratio;
 #  - ImageMagick decoding the same bitmaps and writing them as raw pixels, one call per bitmap
 #    as a script would.
 # Prints the time per picture of each, best of five rounds, and the ratios.
@@ -52,7 +54,7 @@ convert_with_plateshop() {
 }
 
 read_and_write_only() {
-  if ! "$build/bin/io_floor" "$region_bytes" "$work/floor" "$work"/pictures/*.bmp; then
+  if ! "$build/bin/io_floor" "$@" "$region_bytes" "$work/floor" "$work"/pictures/*.bmp; then
     echo "batch_vs_convert: the I/O floor could not be measured" >&2
     exit 1
   fi
@@ -78,14 +80,17 @@ best_time() {
 
 plateshop_ns=$(best_time convert_with_plateshop)
 floor_ns=$(best_time read_and_write_only)
+durable_floor_ns=$(best_time read_and_write_only --sync)
 imagemagick_ns=$(best_time convert_with_imagemagick)
 
-awk -v p="$plateshop_ns" -v f="$floor_ns" -v m="$imagemagick_ns" -v n="$count" -v r="$rounds" 'BEGIN {
+awk -v p="$plateshop_ns" -v f="$floor_ns" -v d="$durable_floor_ns" -v m="$imagemagick_ns" -v n="$count" -v r="$rounds" 'BEGIN {
   printf "%d bitmaps of 800 x 600, best of %d rounds, time per picture:\n", n, r
   printf "  %-52s %8.2f ms\n", "plateshop -b (one run, start-up included)", p / n / 1e6
   printf "  %-52s %8.2f ms\n", "I/O floor (io_floor: read each, write its size)", f / n / 1e6
+  printf "  %-52s %8.2f ms\n", "durable I/O floor (io_floor --sync: each file synced)", d / n / 1e6
   printf "  %-52s %8.2f ms\n", "ImageMagick convert x.bmp rgb:x.raw (one call each)", m / n / 1e6
   printf "\nRatios against the references of the same run:\n"
   printf "  %-52s %6.2fx  the I/O floor\n", "plateshop -b", p / f
+  printf "  %-52s %6.2fx  the durable I/O floor\n", "plateshop -b", p / d
   printf "  %-52s %6.2fx  ImageMagick (%.1f times as fast)\n", "plateshop -b", p / m, m / p
 }'

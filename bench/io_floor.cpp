@@ -1,14 +1,18 @@
 // io_floor: the least a batch conversion must do, for timing from a script: each bitmap read
 // once, whole, and a file of the converted picture's size written for it, in one process as the
-// editor's batch run is. Nothing is decoded, nothing is pushed to the disk and nothing is renamed,
-// so whatever a converter spends beyond this is its own.
+// editor's batch run is. Nothing is decoded and nothing is renamed, so whatever a converter spends
+// beyond this is its own. With --sync, each written file is also pushed to the disk before the
+// next is read: the floor of a converter that promises its files are on the disk when it is done.
 //
-//   io_floor OUTPUT_BYTES OUTPUT_FOLDER BITMAP...
+//   io_floor [--sync] OUTPUT_BYTES OUTPUT_FOLDER BITMAP...
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -25,16 +29,22 @@ bool read_whole(const char* path, std::vector<char>& bytes) {
   return std::fread(bytes.data(), 1, bytes.size(), in.get()) == bytes.size();
 }
 
-bool write_whole(const std::filesystem::path& path, const std::vector<char>& bytes) {
+bool write_whole(const std::filesystem::path& path, const std::vector<char>& bytes, bool sync) {
   const File out(std::fopen(path.c_str(), "wb"));
-  return out && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+  if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size()) return false;
+  return !sync || (std::fflush(out.get()) == 0 && ::fsync(fileno(out.get())) == 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool sync = argc > 1 && std::string_view(argv[1]) == "--sync";
+  if (sync) {
+    --argc;
+    ++argv;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: io_floor OUTPUT_BYTES OUTPUT_FOLDER BITMAP...\n");
+    std::fprintf(stderr, "usage: io_floor [--sync] OUTPUT_BYTES OUTPUT_FOLDER BITMAP...\n");
     return 2;
   }
   const std::vector<char> output(std::strtoull(argv[1], nullptr, 10));
@@ -42,7 +52,7 @@ int main(int argc, char** argv) {
   std::vector<char> bitmap;
   for (int i = 3; i < argc; ++i) {
     const std::filesystem::path name = std::filesystem::path(argv[i]).stem().concat(".RGN");
-    if (!read_whole(argv[i], bitmap) || !write_whole(folder / name, output)) {
+    if (!read_whole(argv[i], bitmap) || !write_whole(folder / name, output, sync)) {
       std::fprintf(stderr, "io_floor: %s could not be read or its output written\n", argv[i]);
       return 1;
     }
