@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -133,6 +134,11 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::write(const void* data, std::size_t size) {
   if (!ok() || fd_ < 0) return false;
+  if (ends_in_hole_) {
+    // Bytes after a hole are written where the hole ends.
+    if (::lseek(fd_, static_cast<off_t>(length_), SEEK_SET) < 0) return fail(Step::write, errno);
+    ends_in_hole_ = false;
+  }
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (buffer_.size() + size > buffer_capacity && !flush()) return false;
   if (size >= buffer_capacity) {
@@ -150,8 +156,33 @@ bool AtomicFile::write(const void* data, std::size_t size) {
   return true;
 }
 
+bool AtomicFile::write_sparse(const void* data, std::size_t size) {
+  // The file system's block, or a multiple of it: holes smaller than a block are not kept.
+  constexpr std::size_t block = 4096;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (std::size_t done = 0; done < size;) {
+    const std::size_t into_block = static_cast<std::size_t>(length_) % block;
+    const std::size_t piece = std::min(size - done, block - into_block);
+    static constexpr uint8_t zero_block[block] = {};
+    const bool zeros = piece == block && std::memcmp(bytes + done, zero_block, block) == 0;
+    if (!zeros) {
+      if (!write(bytes + done, piece)) return false;
+    } else {
+      // What is buffered goes before the hole; the hole itself is only a move of the end.
+      if (!ends_in_hole_ && !flush()) return false;
+      length_ += static_cast<int64_t>(block);
+      ends_in_hole_ = true;
+    }
+    done += piece;
+  }
+  return true;
+}
+
 bool AtomicFile::flush() {
   if (!ok() || fd_ < 0) return false;
+  // A hole at the end exists once the file is as long as the bytes it stands for.
+  if (ends_in_hole_ && ::ftruncate(fd_, static_cast<off_t>(length_)) != 0)
+    return fail(Step::write, errno);
   std::size_t done = 0;
   while (done < buffer_.size()) {
     const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);

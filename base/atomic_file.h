@@ -48,6 +48,10 @@ class AtomicFile {
   // Appends bytes; false (and the file failed) when they did not all arrive.
   bool write(const void* data, std::size_t size);
   bool write(std::span<const uint8_t> bytes) { return write(bytes.data(), bytes.size()); }
+  // Appends bytes as write() does, but leaves each whole block of the file that would hold only
+  // zeros unwritten: a hole, which reads back as zeros and which the file system neither stores
+  // nor has to push to the disk. For pictures with large black parts.
+  bool write_sparse(const void* data, std::size_t size);
   // Hands what is buffered to the system now, so that a caller learns which part did not fit.
   bool flush();
   // Hands what is buffered to the system and asks it to start writing the file to the disk
@@ -80,6 +84,7 @@ class AtomicFile {
   int fd_ = -1;
   std::vector<uint8_t> buffer_;
   int64_t length_ = 0;
+  bool ends_in_hole_ = false;  // the last bytes were skipped: the file has not reached length_
   bool created_ = false;
   bool finished_ = false;
   bool installed_ = false;

@@ -17,6 +17,7 @@ namespace {
 constexpr int largest_heap_block = 32 * 1024 * 1024;
 constexpr int kept_heap_top = 64 * 1024 * 1024;
 constexpr uintptr_t large_page = 2 * 1024 * 1024;
+constexpr size_t small_page = 4096;
 
 }  // namespace
 
@@ -34,7 +35,9 @@ void ready_heap(size_t bytes) {
   // Only whole large pages inside the block may be asked for.
   const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + large_page - 1) & ~(large_page - 1);
   madvise(reinterpret_cast<void*>(start), bytes & ~(large_page - 1), MADV_HUGEPAGE);
-  std::memset(block, 0, bytes + large_page);
+  // One write in each small page brings in the whole large page it lies in.
+  for (size_t at = 0; at < bytes + large_page; at += small_page)
+    static_cast<volatile unsigned char*>(block)[at] = 0;
   std::free(block);
 #else
   (void)bytes;

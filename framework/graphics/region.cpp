@@ -80,9 +80,10 @@ int64_t bytes_left(FILE* file) {
 
 bool write_pixels(AtomicFile& out, const REGION& region) {
   const std::span<const uint16_t> pixels(region.data.get(), pixel_count(region));
-  // The file's byte order is the machine's: the pixels go out as they are, in one write.
+  // The file's byte order is the machine's: the pixels go out as they are, in one write, the
+  // black of a picture smaller than its region left as holes.
   if constexpr (std::endian::native == std::endian::little)
-    return out.write(pixels.data(), pixels.size_bytes());
+    return out.write_sparse(pixels.data(), pixels.size_bytes());
   for (size_t at = 0; at < pixels.size(); at += save_block_pixels) {
     const std::vector<uint8_t> bytes =
         encode_region_pixels(pixels.subspan(at, std::min(save_block_pixels, pixels.size() - at)));

@@ -80,6 +80,46 @@ TEST_F(AtomicFileTest, LargeWritesArriveWholeAndInOrder) {
   EXPECT_EQ(read_file("table.dat"), expected);
 }
 
+TEST_F(AtomicFileTest, SparseWritesReadBackAsWrittenAndLeaveTheZerosUnstored) {
+  const std::string zeros(3 * 4096 + 100, '\0');
+  const std::string picture(5000, 'p');
+  // Zeros at the start, between bytes, at the end, and a tail too short for a whole block;
+  // each case after a 48-byte header, so that no piece starts on a block.
+  const std::vector<std::vector<std::string>> cases = {
+      {zeros, picture},         {picture, zeros, picture},
+      {picture, zeros},         {picture, zeros, zeros, "x"},
+      {std::string(100, '\0')}, {picture, std::string(4095, '\0')},
+  };
+  for (const auto& pieces : cases) {
+    std::string expected(48, 'h');
+    AtomicFile file("picture.rgn");
+    ASSERT_TRUE(file.write(bytes_of(expected)));
+    for (const std::string& piece : pieces) {
+      ASSERT_TRUE(file.write_sparse(piece.data(), piece.size()));
+      expected += piece;
+    }
+    EXPECT_EQ(file.length(), static_cast<int64_t>(expected.size()));
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(read_file("picture.rgn"), expected);
+  }
+
+  // A picture whose lower half is black takes half the room of one written whole.
+  const std::string half_black = std::string(512 * 1024, 'p') + std::string(512 * 1024, '\0');
+  for (const bool sparse : {false, true}) {
+    AtomicFile file(sparse ? "sparse.rgn" : "whole.rgn");
+    ASSERT_TRUE(sparse ? file.write_sparse(half_black.data(), half_black.size())
+                       : file.write(bytes_of(half_black)));
+    ASSERT_TRUE(file.commit());
+  }
+  struct stat sparse_status {};
+  struct stat whole_status {};
+  ASSERT_EQ(::stat("sparse.rgn", &sparse_status), 0);
+  ASSERT_EQ(::stat("whole.rgn", &whole_status), 0);
+  EXPECT_EQ(sparse_status.st_size, whole_status.st_size);
+  EXPECT_LT(sparse_status.st_blocks, whole_status.st_blocks * 3 / 4);
+  EXPECT_EQ(read_file("sparse.rgn"), half_black);
+}
+
 TEST_F(AtomicFileTest, ATargetNamedAsLongAsTheFileSystemAllowsCanBeReplaced) {
   const std::string name = std::string(251, 'p') + ".RGN";
   write_file(name, "old");
