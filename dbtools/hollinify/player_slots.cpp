@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,6 +22,7 @@ namespace {
 // draws over the lists need not reach into the tables (nothing of it changes while slots fill).
 struct Candidate {
   int32_t key;
+  int32_t order;  // the person's place among the candidates, which breaks ties of key
   int32_t person_id;
   int32_t match_value;
   int16_t quality;  // the player data's value at 13
@@ -68,10 +70,45 @@ int32_t candidate_key(const uint8_t* player, int position) {
   return static_cast<int32_t>(static_cast<double>(player_value(player, position)) * 1000.0);
 }
 
-// Largest key first; players of equal key stay in person order.
-void sort_best_first(CandidateList& list) {
-  std::stable_sort(list.begin(), list.end(),
-                   [](const Candidate& a, const Candidate& b) { return a.key > b.key; });
+// Largest key first; players of equal key stay in person order. Only the first `ranks` places
+// are ever drawn from, so only they are put in order: the rest follow in no particular order.
+void sort_best_first(CandidateList& list, size_t ranks) {
+  const auto better = [](const Candidate& a, const Candidate& b) {
+    return a.key != b.key ? a.key > b.key : a.order < b.order;
+  };
+  const auto ordered_end = list.begin() + static_cast<std::ptrdiff_t>(std::min(ranks, list.size()));
+  std::nth_element(list.begin(), ordered_end, list.end(), better);
+  std::sort(list.begin(), ordered_end, better);
+}
+
+// The ranks from which a staff member of some rating picks: lo + draw mod (hi - lo + extra).
+struct RankWindow {
+  int32_t lo;
+  int32_t hi;
+};
+
+RankWindow rank_window(const uint8_t* staff) {
+  const int32_t rating = get_field(staff, staff_data::rating);
+  const int32_t lo = std::max((170 - rating) / 5, 0);
+  return {lo, (280 - rating) / 4 + lo};
+}
+
+// The wider of the two windows of choose_player: up to 19 ranks beyond the staff member's own.
+constexpr int32_t widest_extra_ranks = 19;
+
+// How many ranks of the lists any staff member may draw from.
+size_t ranks_drawn(const Database* db) {
+  int64_t ranks = 0;
+  for (int32_t k = 0; k < db->staff_records->count; ++k) {
+    const uint8_t* staff = record_at(db->staff_records, k);
+    if (staff == nullptr) continue;
+    const RankWindow window = rank_window(staff);
+    // A draw lies below lo + width, the width taken as unsigned: a negative one reaches any rank.
+    const int64_t own_width = int64_t{window.hi} - window.lo;
+    if (own_width < 0) return SIZE_MAX;
+    ranks = std::max(ranks, window.lo + own_width + widest_extra_ranks);
+  }
+  return static_cast<size_t>(ranks);
 }
 
 // The seven lists of candidates, best first.
@@ -90,25 +127,15 @@ CandidateLists list_candidates(const Database* db) {
     const int32_t person_id = get_field(person_record, person::id);
     const int32_t match_value = get_field(person_record, person::match_value);
     const int16_t quality = get_field(player, player_data::value_at_13);
+    const auto order = static_cast<int32_t>(lists[0].size());
     for (int t = 0; t < rated_position_count; ++t) {
       lists[static_cast<size_t>(t)].push_back(
-          {candidate_key(player, t), person_id, match_value, quality});
+          {candidate_key(player, t), order, person_id, match_value, quality});
     }
   }
-  for (CandidateList& list : lists) sort_best_first(list);
+  const size_t ranks = ranks_drawn(db);
+  for (CandidateList& list : lists) sort_best_first(list, ranks);
   return lists;
-}
-
-// The ranks from which a staff member of some rating picks: lo + draw mod (hi - lo + extra).
-struct RankWindow {
-  int32_t lo;
-  int32_t hi;
-};
-
-RankWindow rank_window(const uint8_t* staff) {
-  const int32_t rating = get_field(staff, staff_data::rating);
-  const int32_t lo = std::max((170 - rating) / 5, 0);
-  return {lo, (280 - rating) / 4 + lo};
 }
 
 // A rank lo + next() mod `width` (the width taken as unsigned); -1 without a draw for width 0.

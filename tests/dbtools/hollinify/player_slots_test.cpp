@@ -404,6 +404,26 @@ TEST(PlayerSlots, TheRatingSetsTheWindowOfRanksDrawnFrom) {
   }
 }
 
+TEST(PlayerSlots, PlayersOfEqualValueAreRankedInPersonOrder) {
+  MemoryDatabase m;
+  // Every candidate worth the same: the ranks are the order of the persons alone.
+  std::vector<int32_t> candidate_ids;
+  for (int k = 0; k < 300; ++k)
+    candidate_ids.push_back(get_field(add_candidate(m, 1, player_with(15, 10)), person::id));
+  std::vector<const uint8_t*> staff;
+  for (int k = 0; k < 30; ++k) staff.push_back(add_staff_member(m, 50, 200, 1));
+  fill_player_slots(m.db);
+
+  // Rating 50 draws ranks 24 + next() mod 57, and the first draw of each slot matches.
+  Rng rng = generator_for(m.db->persons->count);
+  for (const uint8_t* member : staff) {
+    for (int t = 0; t < rated_position_count; ++t) {
+      const uint32_t rank = 24 + rng_next(&rng) % 57;
+      EXPECT_EQ(get_field(member, staff_data::player_slot(t)), candidate_ids[rank]) << t;
+    }
+  }
+}
+
 TEST(PlayerSlots, WithoutTheOwnMatchValueOnlyGoodEnoughPlayersAreTakenAsTheWindowWidens) {
   // Phase two accepts a value at 13 above 150 - 3 f on its try f = 0 ... 19: 94 only on the
   // last try, 93 never.
