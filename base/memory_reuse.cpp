@@ -43,3 +43,15 @@ void ready_heap(size_t bytes) {
   (void)bytes;
 #endif
 }
+
+void* allocate_large(size_t bytes) {
+#if defined(__GLIBC__)
+  if (bytes >= large_page) {
+    const size_t whole_pages = (bytes + large_page - 1) & ~(large_page - 1);
+    void* block = std::aligned_alloc(large_page, whole_pages);
+    if (block) madvise(block, whole_pages, MADV_HUGEPAGE);
+    return block;
+  }
+#endif
+  return std::malloc(bytes);
+}

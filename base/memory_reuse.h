@@ -14,3 +14,7 @@ void keep_freed_memory_for_reuse();
 // about to take picture-sized blocks; needs keep_freed_memory_for_reuse() first, so that the
 // readied memory stays in the heap once it is handed back.
 void ready_heap(size_t bytes);
+
+// A block of at least `bytes`, in large pages where the system has them when it is large enough
+// to hold one; freed with std::free. Null when memory runs out.
+void* allocate_large(size_t bytes);

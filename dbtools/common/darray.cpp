@@ -7,11 +7,16 @@
 #include <limits>
 #include <utility>
 
+#include "base/memory_reuse.h"
+
 namespace {
 
 // An array without slots (a zero-initialised DArray, or one cut down by darray_grow_to) grows
 // first to the size a new array gets, so that doubling and the factor rule always make room.
 constexpr uint32_t first_capacity = 4;
+
+// Slot blocks from this size on grow into memory that may come as large pages.
+constexpr std::size_t large_block_bytes = 2 * 1024 * 1024;
 
 // The line written when a slot cannot be reached, with the index and the slots available.
 void report_index_error(int64_t index, uint32_t capacity) {
@@ -26,13 +31,23 @@ bool reallocate(DArray* array, uint64_t capacity, uint32_t keep) {
   // Asked for zero bytes, realloc may free the block and return null: keep at least one slot.
   const std::size_t slots = std::max<std::size_t>(1, static_cast<std::size_t>(capacity));
   void** items = nullptr;
+  const uint64_t kept = std::min<uint64_t>(keep, capacity);
   if (array->items == nullptr) {
     // A new block comes zeroed from the allocator, which costs nothing for the pages of a large
     // one until its slots are used: a table starts with room for a whole game database.
     items = static_cast<void**>(std::calloc(slots, sizeof(void*)));
+  } else if (slots * sizeof(void*) >= large_block_bytes) {
+    // A table that grows this large (the histories as a run adds them) is filled a large page
+    // at a time rather than a small one.
+    items = static_cast<void**>(allocate_large(slots * sizeof(void*)));
+    if (items) {
+      std::copy(array->items, array->items + kept, items);
+      std::fill(items + kept, items + capacity, nullptr);
+      std::free(array->items);
+    }
   } else {
     items = static_cast<void**>(std::realloc(array->items, slots * sizeof(void*)));
-    if (items) std::fill(items + std::min<uint64_t>(keep, capacity), items + capacity, nullptr);
+    if (items) std::fill(items + kept, items + capacity, nullptr);
   }
   if (items == nullptr) return false;
   array->items = items;
