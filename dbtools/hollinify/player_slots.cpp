@@ -66,8 +66,8 @@ bool is_candidate(const Database* db, const uint8_t* person_record) {
 }
 
 // The key of a player in the list of a position: the player value × 1000, truncated.
-int32_t candidate_key(const uint8_t* player, int position) {
-  return static_cast<int32_t>(static_cast<double>(player_value(player, position)) * 1000.0);
+int32_t candidate_key(float player_value) {
+  return static_cast<int32_t>(static_cast<double>(player_value) * 1000.0);
 }
 
 // Largest key first; players of equal key stay in person order. Only the first `ranks` places
@@ -128,9 +128,11 @@ CandidateLists list_candidates(const Database* db) {
     const int32_t match_value = get_field(person_record, person::match_value);
     const int16_t quality = get_field(player, player_data::value_at_13);
     const auto order = static_cast<int32_t>(lists[0].size());
+    float values[rated_position_count];
+    player_values(player, values);
     for (int t = 0; t < rated_position_count; ++t) {
       lists[static_cast<size_t>(t)].push_back(
-          {candidate_key(player, t), order, person_id, match_value, quality});
+          {candidate_key(values[t]), order, person_id, match_value, quality});
     }
   }
   const size_t ranks = ranks_drawn(db);

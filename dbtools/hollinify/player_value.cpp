@@ -60,9 +60,22 @@ constexpr float weights[attribute_count][weight_columns] = {
     {0.2f, 2.5f, 2.5f, 1.8f, 2.4f, 3.0f},        // Work Rate
 };
 
-// For the Sweeper, Defender, Midfielder and Forward an attribute of 20 or more counts as 25.
+// For the Sweeper, Defender, Midfielder and Forward an attribute of 20 or more counts as 25: the
+// columns of those positions raise their top attributes.
 bool raises_top_attributes(int position) {
   return position == 1 || position == 2 || position == 4 || position == 6;
+}
+constexpr bool column_raises[weight_columns] = {false, true, false, true, false, true};
+
+// The value an attribute counts with in a column.
+int counted(int value, bool raises) {
+  return value >= 20 && raises ? 25 : value;
+}
+
+// One addition of the weighted sum: the product exact, the sum rounded to single precision.
+float add_weighted(float sum, int value, float weight) {
+  return static_cast<float>(static_cast<double>(sum) +
+                            static_cast<double>(value) * static_cast<double>(weight));
 }
 
 // The scale from the position rating: (rating - 8) / 10, kept within 0.2 ... 1.0.
@@ -76,12 +89,11 @@ float position_factor(const uint8_t* player_record, int position) {
 // after every addition.
 float weighted_sum(const uint8_t* player_record, int position) {
   const int column = column_of_position[position];
+  const bool raises = raises_top_attributes(position);
   float sum = 0.0f;
   for (int i = 0; i < attribute_count; ++i) {
-    int value = get_field(player_record, player_data::attribute(i));
-    if (value >= 20 && raises_top_attributes(position)) value = 25;
-    const double product = static_cast<double>(value) * static_cast<double>(weights[i][column]);
-    sum = static_cast<float>(static_cast<double>(sum) + product);
+    const int value = get_field(player_record, player_data::attribute(i));
+    sum = add_weighted(sum, counted(value, raises), weights[i][column]);
   }
   return sum;
 }
@@ -91,4 +103,19 @@ float weighted_sum(const uint8_t* player_record, int position) {
 float player_value(const uint8_t* player_record, int position) {
   if (position < 0 || position >= rated_position_count) return 1.0f;
   return position_factor(player_record, position) * weighted_sum(player_record, position);
+}
+
+void player_values(const uint8_t* player_record, float values[rated_position_count]) {
+  // Each column's sum takes its additions in attribute order, as weighted_sum does, so the
+  // values are the same to the bit; the attributes are read once for all of them.
+  float sums[weight_columns] = {};
+  for (int i = 0; i < attribute_count; ++i) {
+    const int value = get_field(player_record, player_data::attribute(i));
+    for (int column = 0; column < weight_columns; ++column)
+      sums[column] =
+          add_weighted(sums[column], counted(value, column_raises[column]), weights[i][column]);
+  }
+  for (int position = 0; position < rated_position_count; ++position)
+    values[position] =
+        position_factor(player_record, position) * sums[column_of_position[position]];
 }

@@ -3,6 +3,7 @@
 // histories are filled: the staff code change and the filling of the player slots.
 
 #include "dbtools/common/database.h"
+#include "dbtools/common/records.h"
 
 // Repairs the links from persons to player data, staff data and preferences, printing a warning
 // line per repair, and rewrites the three tables in the order of the persons that own them.
@@ -20,3 +21,5 @@ void fill_player_slots(Database* database);
 // The rating of a player's data for position 0 (Goalkeeper) to 6 (Forward), in single
 // precision; 1.0 for a position above 6 (and for a negative one).
 float player_value(const uint8_t* player_record, int position);
+// player_value of each of the seven rated positions, in one pass over the attributes.
+void player_values(const uint8_t* player_record, float values[rated_position_count]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <map>
 #include <set>
 #include <string>
@@ -70,6 +71,24 @@ TEST(PlayerValue, TheRunningSumIsRoundedToSinglePrecisionAfterEveryAddition) {
     set_field(player.data(), player_data::attribute(i), attributes[i]);
   }
   EXPECT_EQ(player_value(player.data(), 3), 0x1.4f052p+7f);
+}
+
+TEST(PlayerValue, AllSevenAtOnceAreTheValuesOfEachPosition) {
+  Rng draws;
+  rng_start(&draws, 7);
+  for (int k = 0; k < 500; ++k) {
+    // Ratings around the scale's ends and attributes around the raise at 20, negative ones too.
+    PlayerBytes player = player_with(static_cast<int8_t>(rng_below(&draws, 30)), 0);
+    for (int i = 0; i < attribute_count; ++i)
+      set_field(player.data(), player_data::attribute(i),
+                static_cast<int8_t>(static_cast<int>(rng_below(&draws, 40)) - 5));
+    float values[rated_position_count];
+    player_values(player.data(), values);
+    for (int t = 0; t < rated_position_count; ++t)
+      ASSERT_EQ(std::bit_cast<uint32_t>(values[t]),
+                std::bit_cast<uint32_t>(player_value(player.data(), t)))
+          << "player " << k << ", position " << t;
+  }
 }
 
 TEST(PlayerValue, PositionsBeyondTheSeventhAreWorthOne) {
