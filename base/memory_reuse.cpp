@@ -52,6 +52,18 @@ void* allocate_large(size_t bytes) {
     if (block) madvise(block, whole_pages, MADV_HUGEPAGE);
     return block;
   }
+  void* block = std::malloc(bytes);
+#if defined(MADV_POPULATE_WRITE)
+  // The small pages wholly inside the block, brought in with one call rather than one fault
+  // each; a system without the call brings them in as they are touched.
+  const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t first = (start + small_page - 1) & ~(small_page - 1);
+  const uintptr_t end = (start + bytes) & ~(small_page - 1);
+  if (block && end > first)
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 #endif
+  return block;
+#else
   return std::malloc(bytes);
+#endif
 }

@@ -15,6 +15,8 @@ void keep_freed_memory_for_reuse();
 // readied memory stays in the heap once it is handed back.
 void ready_heap(size_t bytes);
 
-// A block of at least `bytes`, in large pages where the system has them when it is large enough
-// to hold one; freed with std::free. Null when memory runs out.
+// A block of at least `bytes` that is about to be filled, for which faulting each small page in
+// as it is first touched would cost more than the filling: in large pages where the system has
+// them when it is large enough to hold one, else with its pages brought in at once. Freed with
+// std::free. Null when memory runs out.
 void* allocate_large(size_t bytes);

@@ -15,8 +15,9 @@ namespace {
 // first to the size a new array gets, so that doubling and the factor rule always make room.
 constexpr uint32_t first_capacity = 4;
 
-// Slot blocks from this size on grow into memory that may come as large pages.
-constexpr std::size_t large_block_bytes = 2 * 1024 * 1024;
+// Slot blocks that grow to this size or more grow into memory made ready at once (see
+// allocate_large): they are grown because they are about to be filled.
+constexpr std::size_t large_block_bytes = 256 * 1024;
 
 // The line written when a slot cannot be reached, with the index and the slots available.
 void report_index_error(int64_t index, uint32_t capacity) {
@@ -37,8 +38,8 @@ bool reallocate(DArray* array, uint64_t capacity, uint32_t keep) {
     // one until its slots are used: a table starts with room for a whole game database.
     items = static_cast<void**>(std::calloc(slots, sizeof(void*)));
   } else if (slots * sizeof(void*) >= large_block_bytes) {
-    // A table that grows this large (the histories as a run adds them) is filled a large page
-    // at a time rather than a small one.
+    // A table that grows this large (the persons as they are read, the histories as a run adds
+    // them) has its memory made ready in one step rather than a fault for every page.
     items = static_cast<void**>(allocate_large(slots * sizeof(void*)));
     if (items) {
       std::copy(array->items, array->items + kept, items);
