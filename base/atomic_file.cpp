@@ -30,10 +30,16 @@ std::string& owner() {
 }
 
 std::string random_digits() {
+  // Files may be made on several threads at once.
+  static std::mutex guard;
   static std::mt19937 numbers{std::random_device{}()};
   static constexpr char hex[] = "0123456789abcdef";
   std::string digits;
-  uint32_t value = numbers();
+  uint32_t value = 0;
+  {
+    const std::lock_guard lock(guard);
+    value = numbers();
+  }
   for (int i = 0; i < name_digits; ++i, value >>= 4) digits += hex[value & 0xF];
   return digits;
 }

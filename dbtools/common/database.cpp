@@ -1,6 +1,7 @@
 #include "dbtools/common/database.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "base/byte_io.h"
@@ -299,16 +302,28 @@ void plan_table(const Database* db, IndexEntry& entry, SaveJob& job) {
 
 // Writes each planned file whose content changes, the index last, and lets the disk start on
 // each as soon as it is written. A file that already holds its planned bytes is left alone.
+// Two writers share the files: most of the time goes into copying the bytes into the system's
+// file cache, which each file does on its own.
 void write_changed_files(SaveJob& job, const FilePlan& index) {
   std::vector<const FilePlan*> plans;
   for (const auto& plan : job.plans) plans.push_back(plan.get());
   plans.push_back(&index);
-  for (const FilePlan* plan : plans) {
-    if (plan->matches_disk()) continue;
-    job.files.push_back(std::make_unique<AtomicFile>(plan->target()));
-    AtomicFile& file = *job.files.back();
-    if (plan->write_to(file)) file.start_writeback();
-    job.index_written = plan == &index;
+  std::vector<std::unique_ptr<AtomicFile>> written(plans.size());
+  std::atomic<size_t> next_plan{0};
+  const auto write_plans = [&plans, &written, &next_plan] {
+    for (size_t i = next_plan++; i < plans.size(); i = next_plan++) {
+      if (plans[i]->matches_disk()) continue;
+      written[i] = std::make_unique<AtomicFile>(plans[i]->target());
+      if (plans[i]->write_to(*written[i])) written[i]->start_writeback();
+    }
+  };
+  std::thread second_writer(write_plans);
+  write_plans();
+  second_writer.join();
+  for (size_t i = 0; i < plans.size(); ++i) {
+    if (!written[i]) continue;
+    job.files.push_back(std::move(written[i]));
+    job.index_written = plans[i] == &index;
   }
 }
 
