@@ -19,6 +19,23 @@ constexpr int kept_heap_top = 64 * 1024 * 1024;
 constexpr uintptr_t large_page = 2 * 1024 * 1024;
 constexpr size_t small_page = 4096;
 
+#if defined(__GLIBC__)
+// Brings in the pages of `bytes` at `block` now: with one call where the system has it, rather
+// than a fault for each small page, else with one write in each.
+void bring_in(void* block, size_t bytes) {
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t first = (begin + small_page - 1) & ~(small_page - 1);
+  const uintptr_t end = (begin + bytes) & ~(small_page - 1);
+#if defined(MADV_POPULATE_WRITE)
+  if (end <= first ||
+      madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0)
+    return;
+#endif
+  for (uintptr_t page = first; page < end; page += small_page)
+    *reinterpret_cast<volatile unsigned char*>(page) = 0;
+}
+#endif
+
 }  // namespace
 
 void keep_freed_memory_for_reuse() {
@@ -35,9 +52,7 @@ void ready_heap(size_t bytes) {
   // Only whole large pages inside the block may be asked for.
   const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + large_page - 1) & ~(large_page - 1);
   madvise(reinterpret_cast<void*>(start), bytes & ~(large_page - 1), MADV_HUGEPAGE);
-  // One write in each small page brings in the whole large page it lies in.
-  for (size_t at = 0; at < bytes + large_page; at += small_page)
-    static_cast<volatile unsigned char*>(block)[at] = 0;
+  bring_in(block, bytes + large_page);
   std::free(block);
 #else
   (void)bytes;
@@ -53,15 +68,7 @@ void* allocate_large(size_t bytes) {
     return block;
   }
   void* block = std::malloc(bytes);
-#if defined(MADV_POPULATE_WRITE)
-  // The small pages wholly inside the block, brought in with one call rather than one fault
-  // each; a system without the call brings them in as they are touched.
-  const uintptr_t start = reinterpret_cast<uintptr_t>(block);
-  const uintptr_t first = (start + small_page - 1) & ~(small_page - 1);
-  const uintptr_t end = (start + bytes) & ~(small_page - 1);
-  if (block && end > first)
-    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#endif
+  if (block) bring_in(block, bytes);
   return block;
 #else
   return std::malloc(bytes);

@@ -67,9 +67,12 @@ convert_with_imagemagick() {
 }
 
 # The shortest of the rounds of `$@`, in nanoseconds.
+# Each round starts with nothing waiting to be written to the disk (an untimed sync), so that
+# no run pays for what an earlier one left in the cache.
 best_time() {
   local best=0 start elapsed
   for _ in $(seq 1 "$rounds"); do
+    sync
     start=$(now_ns)
     "$@"
     elapsed=$(($(now_ns) - start))
