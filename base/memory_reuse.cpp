@@ -3,7 +3,6 @@
 #include <cstdlib>  // which C library this is
 
 #include <cstdint>
-#include <cstring>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -47,12 +46,9 @@ void keep_freed_memory_for_reuse() {
 
 void ready_heap(size_t bytes) {
 #if defined(__GLIBC__)
-  auto* block = static_cast<unsigned char*>(std::malloc(bytes + large_page));
+  void* block = std::malloc(bytes);
   if (!block) return;
-  // Only whole large pages inside the block may be asked for.
-  const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + large_page - 1) & ~(large_page - 1);
-  madvise(reinterpret_cast<void*>(start), bytes & ~(large_page - 1), MADV_HUGEPAGE);
-  bring_in(block, bytes + large_page);
+  bring_in(block, bytes);
   std::free(block);
 #else
   (void)bytes;

@@ -9,10 +9,10 @@
 // returning them to the system. Call once at start, before anything large is allocated.
 void keep_freed_memory_for_reuse();
 
-// Readies `bytes` of the heap for what comes next, in large pages where the system has them:
-// one fault for each two megabytes instead of one for every four kilobytes. For a run that is
-// about to take picture-sized blocks; needs keep_freed_memory_for_reuse() first, so that the
-// readied memory stays in the heap once it is handed back.
+// Readies `bytes` of the heap for what comes next, its pages brought in with one call instead of
+// a fault for every four kilobytes. For a run that is about to take picture-sized blocks; needs
+// keep_freed_memory_for_reuse() first, so that the readied memory stays in the heap once it is
+// handed back.
 void ready_heap(size_t bytes);
 
 // A block of at least `bytes` that is about to be filled, for which faulting each small page in

@@ -120,18 +120,6 @@ OwnedBitmap load_for_conversion(const PictureKindInfo& info, const char* bitmap_
   return bitmap;
 }
 
-// A region of `width` x `height` pixels, not yet drawn; null when memory runs out.
-REGION* blank_region(int width, int height) {
-  std::unique_ptr<REGION> region(new (std::nothrow) REGION);
-  if (!region) return nullptr;
-  region->data.reset(new (std::nothrow) uint16_t[static_cast<size_t>(width) * height]);
-  if (!region->data) return nullptr;
-  region->width = width;
-  region->height = height;
-  region->data_size = width * height * 2;
-  return region.release();
-}
-
 }  // namespace
 
 void prepare_buffer_files() {
@@ -170,14 +158,12 @@ bool compose_region(PictureKind kind, const char* bitmap_file, OwnedRegion& regi
   if (!bitmap) return false;
   const int width = kept.x2 - kept.x1 + 1;
   const int height = kept.y2 - kept.y1 + 1;
-  if (!region || region->width != width || region->height != height || !region->data) {
-    region.reset(blank_region(width, height));
-    if (!region)
-      return refuse_with_detail("Unable to capture region",
-                                "convert_bitmap() : unable to capture " +
-                                    quoted(bitmap_file ? bitmap_file : "") +
-                                    ": there is not enough memory for the picture");
-  }
+  size_region(region, width, height);
+  if (!region)
+    return refuse_with_detail("Unable to capture region",
+                              "convert_bitmap() : unable to capture " +
+                                  quoted(bitmap_file ? bitmap_file : "") + ": " +
+                                  last_report_text());
   // The bitmap's part of each row, then black: the bitmap drawn at the top left of the cleared
   // picture space.
   const uint16_t* pixels = bitmap->pixels.get();

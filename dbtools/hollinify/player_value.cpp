@@ -62,9 +62,6 @@ constexpr float weights[attribute_count][weight_columns] = {
 
 // For the Sweeper, Defender, Midfielder and Forward an attribute of 20 or more counts as 25: the
 // columns of those positions raise their top attributes.
-bool raises_top_attributes(int position) {
-  return position == 1 || position == 2 || position == 4 || position == 6;
-}
 constexpr bool column_raises[weight_columns] = {false, true, false, true, false, true};
 
 // The value an attribute counts with in a column.
@@ -85,29 +82,18 @@ float position_factor(const uint8_t* player_record, int position) {
   return std::max(std::min(factor, 1.0f), 0.2f);
 }
 
-// The weighted attribute sum: each product exact, the running sum rounded to single precision
-// after every addition.
-float weighted_sum(const uint8_t* player_record, int position) {
-  const int column = column_of_position[position];
-  const bool raises = raises_top_attributes(position);
-  float sum = 0.0f;
-  for (int i = 0; i < attribute_count; ++i) {
-    const int value = get_field(player_record, player_data::attribute(i));
-    sum = add_weighted(sum, counted(value, raises), weights[i][column]);
-  }
-  return sum;
-}
-
 }  // namespace
 
 float player_value(const uint8_t* player_record, int position) {
   if (position < 0 || position >= rated_position_count) return 1.0f;
-  return position_factor(player_record, position) * weighted_sum(player_record, position);
+  float values[rated_position_count];
+  player_values(player_record, values);
+  return values[position];
 }
 
 void player_values(const uint8_t* player_record, float values[rated_position_count]) {
-  // Each column's sum takes its additions in attribute order, as weighted_sum does, so the
-  // values are the same to the bit; the attributes are read once for all of them.
+  // The weighted attribute sum of each column: each product exact, the running sum rounded to
+  // single precision after every addition, in attribute order.
   float sums[weight_columns] = {};
   for (int i = 0; i < attribute_count; ++i) {
     const int value = get_field(player_record, player_data::attribute(i));

@@ -254,3 +254,10 @@ void capture_into(OwnedRegion& region, int x1, int y1, int x2, int y2) {
   REGION* captured = capture_region(x1, y1, x2, y2, region.get());
   if (captured != region.get()) region.reset(captured);
 }
+
+void size_region(OwnedRegion& region, int width, int height) {
+  if (fits(region.get(), width, height)) return;
+  region.reset(make_region(width, height, "size_region() : unable to allocate memory for region",
+                           "size_region() : unable to allocate memory for data")
+                   .release());
+}

@@ -49,3 +49,8 @@ using OwnedRegion = std::unique_ptr<REGION, RegionRelease>;
 // Captures the rectangle into `region`, reusing its pixels when the size is the same, so that
 // redrawing a screen over and over allocates nothing; `region` is empty when the capture fails.
 void capture_into(OwnedRegion& region, int x1, int y1, int x2, int y2);
+
+// Makes `region` a region of `width` x `height` pixels for the caller to fill: its own pixels
+// when it has that size already, else a new zero-filled region in its place. Empty, after a
+// report, when memory runs out.
+void size_region(OwnedRegion& region, int width, int height);
