@@ -1,6 +1,7 @@
 #pragma once
 // A named lock that tells whether another copy of a program runs for the same user.
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -16,7 +17,7 @@ class InstanceLock {
   bool acquired() const { return acquired_; }
 
  private:
-  int descriptor_ = -1;
+  intptr_t handle_ = -1;  // a file descriptor, or a mutex handle on Windows
   bool acquired_ = false;
 };
 

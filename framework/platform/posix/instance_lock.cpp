@@ -23,17 +23,18 @@ std::string lock_path(const std::string& name) {
 }  // namespace
 
 InstanceLock::InstanceLock(const std::string& name) {
-  descriptor_ = open(lock_path(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int descriptor = open(lock_path(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  handle_ = descriptor;
   // A lock file that cannot be made at all must not keep the user from working.
-  if (descriptor_ < 0) {
+  if (descriptor < 0) {
     acquired_ = true;
     return;
   }
-  acquired_ = flock(descriptor_, LOCK_EX | LOCK_NB) == 0;
+  acquired_ = flock(descriptor, LOCK_EX | LOCK_NB) == 0;
 }
 
 InstanceLock::~InstanceLock() {
-  if (descriptor_ >= 0) close(descriptor_);
+  if (handle_ >= 0) close(static_cast<int>(handle_));
 }
 
 }  // namespace platform
