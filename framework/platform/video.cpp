@@ -7,7 +7,11 @@
 #include <string>
 
 #include "framework/platform/null/null_video.h"
+#ifdef _WIN32
+#include "framework/platform/win32/win32_video.h"
+#else
 #include "framework/platform/sdl/sdl_video.h"
+#endif
 #include "framework/support/message_log.h"
 
 namespace platform {
@@ -40,8 +44,12 @@ std::unique_ptr<Video> choose_video() {
   const char* wanted = std::getenv("PLATESHOP_VIDEO");
   if (wanted && std::strcmp(wanted, "null") == 0) return make_null_video();
   std::string why_not;
-  std::unique_ptr<Video> sdl = create_sdl_video(&why_not);
-  if (sdl) return sdl;
+#ifdef _WIN32
+  std::unique_ptr<Video> windowed = create_win32_video(&why_not);
+#else
+  std::unique_ptr<Video> windowed = create_sdl_video(&why_not);
+#endif
+  if (windowed) return windowed;
   std::string note =
       "video() : no display could be opened (" + why_not + "), so the editor runs without a window";
   report_error("platform", __LINE__, note.c_str(), severity_note);

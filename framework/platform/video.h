@@ -1,7 +1,8 @@
 #pragma once
 // The video back end of the editor: the main window, the display device with its front surface
 // and off-screen surfaces, the window's messages, the mouse pointer and the system message box.
-// One back end is chosen at start-up (`sdl` or `null`); callers ask capabilities, never names.
+// One back end is chosen at start-up (`sdl` or `win32`, or `null`); callers ask capabilities,
+// never names.
 
 #include <cstdint>
 #include <memory>
@@ -104,9 +105,9 @@ class Video {
   WindowProcedure procedure_ = nullptr;
 };
 
-// The back end chosen for this process: PLATESHOP_VIDEO=sdl|null, sdl by default, null when no
-// display can be opened (also when the window system's only driver draws into memory). Created
-// on first use.
+// The back end chosen for this process: PLATESHOP_VIDEO=null asks for null; otherwise the
+// system's windows (`sdl`, or `win32` on Windows), and null when no display can be opened (also
+// when the window system's only driver draws into memory). Created on first use.
 Video& video();
 
 // Replaces the back end (tests install a fresh null back end per test).
