@@ -30,8 +30,12 @@ void reset_language_system();
 int get_language();
 
 // The language that the system's settings ask for: the keyboard layout's on Windows, the locale
-// variables LC_ALL, LC_MESSAGES and LANG here.
+// variables LC_ALL, LC_MESSAGES and LANG elsewhere.
 int system_language();
+
+// The language of a keyboard layout's language identifier: its primary language (the low 10
+// bits), and for English the sublanguage (the bits above) that tells US English apart.
+int language_from_keyboard_layout(unsigned language_id);
 
 // One entry of the database as find_text gives it.
 struct TEXT_RECORD {

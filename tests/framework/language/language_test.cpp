@@ -200,6 +200,7 @@ TEST_F(LanguageTest, BrokenTextsAndTranslationsStayInsideTheirBuffers) {
   EXPECT_EQ(std::string(small), "A text ");
 }
 
+#ifndef _WIN32
 TEST_F(LanguageTest, TheStartLanguageFollowsTheLocale) {
   const struct {
     const char* lc_all;
@@ -217,6 +218,24 @@ TEST_F(LanguageTest, TheStartLanguageFollowsTheLocale) {
     environment_.set("LANG", c.lang);
     EXPECT_EQ(system_language(), c.language) << c.lc_all << " " << c.lang;
   }
+}
+#endif
+
+TEST(KeyboardLanguage, PrimaryLanguageAndUsEnglish) {
+  const struct {
+    unsigned language_id;
+    int language;
+  } cases[] = {
+      {0x0409, language_english_us}, {0x0809, language_english},    {0x0C09, language_english},
+      {0x0406, language_danish},     {0x0407, language_german},     {0x0C07, language_german},
+      {0x040A, language_spanish},    {0x0C0A, language_spanish},    {0x040C, language_french},
+      {0x0410, language_italian},    {0x0413, language_dutch},      {0x0414, language_norwegian},
+      {0x0814, language_norwegian},  {0x0416, language_portuguese}, {0x041D, language_swedish},
+      {0x0411, language_english},    {0x0000, language_english},    {0x0419, language_english},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(language_from_keyboard_layout(c.language_id), c.language)
+        << std::hex << c.language_id;
 }
 
 }  // namespace
