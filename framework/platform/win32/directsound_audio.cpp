@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "framework/platform/win32/program_window.h"
+
 namespace platform {
 namespace {
 
@@ -37,31 +39,6 @@ std::string result_text(HRESULT result) {
   char text[32];
   std::snprintf(text, sizeof text, "error 0x%08lX", static_cast<unsigned long>(result));
   return text;
-}
-
-// The window the device follows: sound is heard while it is in front. The program's own
-// top-level window when it has one, else its console's, else the desktop.
-struct WindowSearch {
-  DWORD process = 0;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK take_own_window(HWND window, LPARAM search_address) {
-  auto* search = reinterpret_cast<WindowSearch*>(search_address);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner != search->process || GetWindow(window, GW_OWNER)) return TRUE;
-  search->found = window;
-  return FALSE;
-}
-
-HWND cooperating_window(bool* own) {
-  WindowSearch search{GetCurrentProcessId(), nullptr};
-  EnumWindows(take_own_window, reinterpret_cast<LPARAM>(&search));
-  *own = search.found != nullptr;
-  if (search.found) return search.found;
-  if (HWND console = GetConsoleWindow()) return console;
-  return GetDesktopWindow();
 }
 
 BOOL CALLBACK count_device(GUID*, const char*, const char*, void* count) {
@@ -220,8 +197,9 @@ std::unique_ptr<Audio> open_directsound_audio(std::string* why_not) {
     return nullptr;
   }
   std::shared_ptr<IDirectSound> device = owned(created);
-  bool own_window = false;
-  result = device->SetCooperativeLevel(cooperating_window(&own_window), DSSCL_PRIORITY);
+  // Sound is heard while the window it follows is in front.
+  const bool own_window = program_window() != nullptr;
+  result = device->SetCooperativeLevel(program_or_desktop_window(), DSSCL_PRIORITY);
   if (FAILED(result)) {
     if (why_not) *why_not = "SetCooperativeLevel() : " + result_text(result);
     return nullptr;

@@ -39,8 +39,8 @@ std::string dialog_failure_text(DWORD error) {
   return text;
 }
 
-// Whether the system knows a printer to print on. Without one the dialog ends as if cancelled
-// (after telling the player so itself), and the log must not blame the player.
+// Whether the system knows a printer to print on. Without one the dialog would only stop the
+// program with a box of its own and then end as if the player had cancelled it.
 bool has_default_printer() {
   DWORD size = 0;
   GetDefaultPrinterA(nullptr, &size);
@@ -60,9 +60,13 @@ class ChosenPrinter {
   ChosenPrinter(const ChosenPrinter&) = delete;
   ChosenPrinter& operator=(const ChosenPrinter&) = delete;
 
-  // Shows the dialog over the program's window: false when the player cancelled it or it
-  // failed, with the note said.
+  // Shows the dialog over the program's window: false when there is no printer, or the player
+  // cancelled the dialog or it failed, with the note said.
   bool ask() {
+    if (!has_default_printer()) {
+      note(__LINE__, dialog_failure_text(PDERR_NODEFAULTPRN) + ", so nothing is printed");
+      return false;
+    }
     dialog_ = PRINTDLGA{};
     dialog_.lStructSize = sizeof dialog_;
     dialog_.hwndOwner = platform::program_window();
@@ -71,8 +75,7 @@ class ChosenPrinter {
     dialog_.nToPage = 1;
     dialog_.nCopies = 1;
     if (PrintDlgA(&dialog_) && dialog_.hDC) return true;
-    DWORD error = CommDlgExtendedError();
-    if (!error && !has_default_printer()) error = PDERR_NODEFAULTPRN;
+    const DWORD error = CommDlgExtendedError();
     note(__LINE__, error ? dialog_failure_text(error) + ", so nothing is printed"
                          : "the print dialog was cancelled, so nothing is printed");
     return false;
