@@ -1,8 +1,9 @@
 // The patcher on Windows: its standard streams, the file-open dialog that picks the executable,
 // and what the help says of the dialog.
 
-#include <commdlg.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <commdlg.h>
 
 #include <cstdio>
 
