@@ -4,13 +4,15 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS  ?= 1
 CMAKE_FLAGS ?= -DKIT_WERROR=ON
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 
-.PHONY: all deps build run test bench asan clang fuzz format clean install
+.PHONY: all deps build run test bench asan clang fuzz format clean install \
+        windows-deps windows windows-package windows-test
 
 all: build
 
@@ -65,8 +67,29 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	scripts/run-fuzz $(FUZZ_BUILD) --seconds $(FUZZ_SECONDS) --jobs $(FUZZ_JOBS)
 
+# The four programs as Windows programs, cross-built with mingw-w64 into WINDOWS_BUILD/bin, with
+# the data that the host build makes; tested under Wine.
+windows-deps:
+	@WITH_WINDOWS=1 scripts/install-deps
+	@scripts/windows-sources $(WINDOWS_BUILD)/sources
+
+$(WINDOWS_BUILD)/build.ninja: | windows-deps
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DKIT_HOST_BUILD=$(CURDIR)/$(BUILD) -DKIT_BENCH=OFF $(CMAKE_FLAGS)
+
+windows: build windows-deps $(WINDOWS_BUILD)/build.ninja
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+windows-package: windows
+	cmake --build $(WINDOWS_BUILD) --target windows_package
+	@echo "Package: $(WINDOWS_BUILD)/matchgrid-kit-windows.zip"
+
+windows-test: windows
+	scripts/run-windows-tests $(WINDOWS_BUILD) $(BUILD)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

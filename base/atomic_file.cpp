@@ -1,10 +1,5 @@
 #include "base/atomic_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -13,6 +8,8 @@
 #include <random>
 #include <set>
 #include <thread>
+
+#include "base/native_file.h"
 
 namespace fs = std::filesystem;
 
@@ -63,12 +60,20 @@ bool is_old(const fs::path& path) {
 
 // Removes `path` when no writer holds its lock.
 bool remove_if_abandoned(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  std::error_code error;
+  if (fs::is_symlink(path, error)) return false;
+  const int fd = native_file::open_for_reading(path);
   if (fd < 0) return false;
-  const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && is_old(path);
-  const bool removed = abandoned && ::unlink(path.c_str()) == 0;
-  ::close(fd);
+  const bool abandoned = native_file::try_lock(fd) && is_old(path);
+#if defined(_WIN32)
+  // An open file cannot be removed there; a writer that takes it now gets a new name.
+  native_file::close(fd);
+  return abandoned && native_file::remove(path);
+#else
+  const bool removed = abandoned && native_file::remove(path);
+  native_file::close(fd);
   return removed;
+#endif
 }
 
 // Each folder is swept once per process, before the first temporary is made in it.
@@ -85,10 +90,7 @@ void sweep_once(const fs::path& folder) {
 }  // namespace
 
 void sync_folder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  native_file::sync_folder(folder);
 }
 
 void set_temporary_owner(std::string_view program) {
@@ -118,7 +120,7 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
   sweep_once(folder);
   for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
     temporary_ = folder / ("." + owner() + "-" + random_digits() + ".tmp");
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd_ = native_file::create_new(temporary_);
     if (fd_ < 0 && errno != EEXIST) break;
   }
   if (fd_ < 0) {
@@ -127,11 +129,9 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
     return;
   }
   created_ = true;
-  ::flock(fd_, LOCK_EX);
+  native_file::lock(fd_);
   // The replacement keeps the permissions of the file it replaces.
-  struct stat existing {};
-  if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-    ::fchmod(fd_, existing.st_mode & 07777);
+  native_file::copy_permissions(fd_, target_);
 }
 
 AtomicFile::~AtomicFile() {
@@ -142,18 +142,13 @@ bool AtomicFile::write(const void* data, std::size_t size) {
   if (!ok() || fd_ < 0) return false;
   if (ends_in_hole_) {
     // Bytes after a hole are written where the hole ends.
-    if (::lseek(fd_, static_cast<off_t>(length_), SEEK_SET) < 0) return fail(Step::write, errno);
+    if (!native_file::seek(fd_, length_)) return fail(Step::write, errno);
     ends_in_hole_ = false;
   }
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (buffer_.size() + size > buffer_capacity && !flush()) return false;
   if (size >= buffer_capacity) {
-    for (std::size_t done = 0; done < size;) {
-      const ssize_t n = ::write(fd_, bytes + done, size - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return fail(Step::write, n < 0 ? errno : EIO);
-      done += static_cast<std::size_t>(n);
-    }
+    if (!native_file::write_all(fd_, bytes, size)) return fail(Step::write, errno);
   } else {
     if (buffer_.capacity() == 0) buffer_.reserve(buffer_capacity);
     buffer_.insert(buffer_.end(), bytes, bytes + size);
@@ -187,43 +182,35 @@ bool AtomicFile::write_sparse(const void* data, std::size_t size) {
 bool AtomicFile::flush() {
   if (!ok() || fd_ < 0) return false;
   // A hole at the end exists once the file is as long as the bytes it stands for.
-  if (ends_in_hole_ && ::ftruncate(fd_, static_cast<off_t>(length_)) != 0)
+  if (ends_in_hole_ && !native_file::set_length(fd_, length_)) return fail(Step::write, errno);
+  if (!native_file::write_all(fd_, buffer_.data(), buffer_.size()))
     return fail(Step::write, errno);
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(Step::write, n < 0 ? errno : EIO);
-    done += static_cast<std::size_t>(n);
-  }
   buffer_.clear();
   return true;
 }
 
 bool AtomicFile::start_writeback() {
   if (!flush()) return false;
-#ifdef __linux__
   // Only a hint: whatever it cannot do, the sync of finish() does and reports.
-  ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
+  native_file::start_writeback(fd_);
   return true;
 }
 
 bool AtomicFile::finish() {
   if (!ok() || fd_ < 0 || finished_) return false;
   if (!flush()) return false;
-  if (::fsync(fd_) != 0) return fail(Step::finish, errno);
+  if (!native_file::sync(fd_)) return fail(Step::finish, errno);
   // The lock goes with the descriptor; the temporary is renamed at once, or removed.
-  const int closed = ::close(fd_);
+  const bool closed = native_file::close(fd_);
   fd_ = -1;
-  if (closed != 0) return fail(Step::finish, errno);
+  if (!closed) return fail(Step::finish, errno);
   finished_ = true;
   return true;
 }
 
 bool AtomicFile::install(FolderSync folder_sync) {
   if (!ok() || !finished_ || installed_) return false;
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(Step::install, errno);
+  if (!native_file::replace(temporary_, target_)) return fail(Step::install, errno);
   installed_ = true;
   temporary_.clear();
   if (folder_sync == FolderSync::now) sync_folder(target_.parent_path());
@@ -251,9 +238,9 @@ std::string AtomicFile::failure() const {
 }
 
 void AtomicFile::discard() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) native_file::close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) native_file::remove(temporary_);
   temporary_.clear();
 }
 

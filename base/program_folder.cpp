@@ -41,13 +41,3 @@ fs::path program_folder_from_argument(std::string_view argv0, std::string_view s
   if (argv0.find('/') != std::string_view::npos) return folder_of_executable(fs::path(argv0));
   return search_for(argv0, search_path);
 }
-
-fs::path program_folder(const char* argv0) {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (!error && self.is_absolute()) {
-    if (fs::path folder = folder_of_executable(self); !folder.empty()) return folder;
-  }
-  const char* search_path = std::getenv("PATH");
-  return program_folder_from_argument(argv0 ? argv0 : "", search_path ? search_path : "");
-}

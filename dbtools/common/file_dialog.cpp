@@ -1,9 +1,8 @@
 #include "dbtools/common/file_dialog.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
+#include "dbtools/common/console.h"
 #include "dbtools/common/strings.h"
 #include "dbtools/common/text_file.h"
 
@@ -25,12 +24,14 @@ char* prompt_for_file(std::FILE* input, std::FILE* output, const char* title,
   cut_carriage_return(answer);
   // An answer that is not typed is not echoed either, and the end of input leaves the cursor
   // behind the question: what follows starts on a line of its own.
-  if (isatty(fileno(input)) != 1 || std::feof(input)) std::fputc('\n', output);
+  if (!is_typed(input) || std::feof(input)) std::fputc('\n', output);
   if (answer[0] != '\0') return answer;
   std::free(answer);
   return nullptr;
 }
 
-char* open_file_dialog(const char* title, const char* description, const char* pattern) {
+char* open_file_dialog(const char* title, const char* description, const char* pattern,
+                       FileDialogStyle style) {
+  if (system_dialogs_for(stdin)) return system_open_file_dialog(title, description, pattern, style);
   return prompt_for_file(stdin, stdout, title, description, pattern);
 }

@@ -139,7 +139,8 @@ bool confirmed(const SaveDecision& decision) {
 // The path of the database: the argument, else what the prompt answers (nullopt on Cancel).
 std::optional<std::string> database_path(const CommandLine& command) {
   if (command.path) return command.path;
-  char* chosen = open_file_dialog("Select MG0102 database", "Database indices", "index.dat");
+  char* chosen = open_file_dialog("Select MG0102 database", "Database indices", "index.dat",
+                                 FileDialogStyle::explorer);
   if (chosen == nullptr) return std::nullopt;
   std::string path = chosen;
   std::free(chosen);

@@ -143,7 +143,7 @@ void apply_league_files(AdjusterRun& run) {
     const auto path = file_in_folder(run.tool_folder, name);
     FileHandle file(path ? std::fopen(path->string().c_str(), "rb") : nullptr, std::fclose);
     if (!file) {
-      emit_error("Cannot read leagues from %s\n", path.value_or(run.tool_folder / name).c_str());
+      emit_error("Cannot read leagues from %s\n", path.value_or(run.tool_folder / name).string().c_str());
       continue;
     }
     apply_league_file(database, file.get(), name);

@@ -1,10 +1,10 @@
 #include "dbtools/hollinify/prompts.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
+#include "dbtools/common/console.h"
 #include "dbtools/common/strings.h"
+#include "dbtools/common/system_dialogs.h"
 #include "dbtools/common/text_file.h"
 
 namespace {
@@ -27,10 +27,11 @@ Answer answer_of(std::string line) {
 
 bool ask_ok_cancel(std::FILE* input, std::FILE* output, const char* title, const char* text) {
   std::fflush(stdout);
+  if (system_dialogs_for(input)) return system_ok_cancel(title, text);
   std::fprintf(output, "\n%s\n%s\n", title, text);
   // An answer that is not typed is not echoed either; the output of a script continues on a
   // line of its own.
-  const bool typed = isatty(fileno(input)) == 1;
+  const bool typed = is_typed(input);
   for (;;) {
     std::fputs("OK or Cancel? ", output);
     std::fflush(output);
@@ -47,6 +48,7 @@ bool ask_ok_cancel(std::FILE* input, std::FILE* output, const char* title, const
 
 void show_message_box(std::FILE* output, const char* title, const std::string& text) {
   std::fflush(stdout);
+  if (system_dialogs_for(stdin)) return system_message_box(title, text.c_str());
   std::fprintf(output, "\n%s\n%s", title, text.c_str());
   if (text.empty() || text.back() != '\n') std::fputc('\n', output);
   std::fflush(output);

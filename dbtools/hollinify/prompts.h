@@ -1,6 +1,7 @@
 #pragma once
-// The adjuster's two message boxes, as a console program shows them: the question before the
-// database is overwritten, answered on the terminal, and the box that stops a run.
+// The adjuster's two message boxes: the question before the database is overwritten and the box
+// that stops a run. The system's message boxes where it has them and a person sits at the console
+// (system_dialogs.h); otherwise shown on the terminal and answered there.
 
 #include <cstdio>
 #include <string>

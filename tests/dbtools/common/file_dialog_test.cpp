@@ -38,7 +38,8 @@ std::string choose(const char* typed, std::string* shown) {
   InputFeed input(typed);
   OutputCapture output(1, Sink::file);
   if (!input.ok() || !output.ok()) return "<no redirection>";
-  char* path = open_file_dialog("Select MG0102 database", "Database indices", "index.dat");
+  char* path = open_file_dialog("Select MG0102 database", "Database indices", "index.dat",
+                                 FileDialogStyle::explorer);
   *shown = output.finish();
   std::string chosen = path != nullptr ? path : "<cancel>";
   std::free(path);
@@ -67,6 +68,17 @@ TEST(FileDialog, ReadsOnlyTheFirstLine) {
   EXPECT_STREQ(std::fgets(rest, sizeof(rest), input), "second\n");
   std::fclose(input);
   std::fclose(output);
+}
+
+// The system dialog opens centred; one that would reach past the screen's far edge ends there.
+TEST(FileDialog, CentresOnTheScreen) {
+  struct Case {
+    int screen, window, start;
+  } cases[] = {
+      {1024, 400, 312}, {1024, 1024, 0}, {1023, 401, 311}, {1024, 1100, -76}, {800, 801, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(centred_start(c.screen, c.window), c.start) << c.screen << " " << c.window;
 }
 
 }  // namespace
