@@ -1,6 +1,7 @@
 #pragma once
-// The values of a dialog's controls, kept once for every way the dialog is shown: the terminal
-// dialog draws and drives them, the command-line mode sets and reads them. The controls are the
+// The values of a dialog's controls, kept once for every way of showing the dialog without the
+// system's own controls: the terminal dialog draws and drives them, the command-line mode sets and
+// reads them. The controls are the
 // items of the dialog's template, and the rules are those of the Windows controls the template
 // names: a combo box refuses an entry inserted past its end, its text is the selected entry's, an
 // up-down's position is the number its buddy shows, calls naming an id that no control has do
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "exepatcher/dialog_template.h"
-#include "exepatcher/terminal_dialog.h"
+#include "exepatcher/dialog_controls.h"
 
 namespace exepatcher {
 

@@ -4,9 +4,6 @@
 
 #include "exepatcher/executable_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -33,16 +30,6 @@ void require_regular_file(const fs::path& path, const char* what) {
 }
 
 }  // namespace
-
-std::optional<std::string> open_problem(const fs::path& path, FileAccess access) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return "a folder, not a file";
-  if (!fs::is_regular_file(path, ec)) return "no such file";
-  const int fd = ::open(path.c_str(), access == FileAccess::kRead ? O_RDONLY : O_RDWR);
-  if (fd < 0) return std::string(std::strerror(errno));
-  ::close(fd);
-  return std::nullopt;
-}
 
 std::vector<std::uint8_t> read_whole_file(const fs::path& path, const char* what) {
   require_regular_file(path, what);

@@ -1,7 +1,5 @@
 // exepatcher: patches the game executable, in a dialog or from the command line.
 
-#include <curses.h>
-
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -11,43 +9,31 @@
 #include "base/program_folder.h"
 #include "exepatcher/patcher_cli.h"
 #include "exepatcher/patcher_dialog.h"
+#include "exepatcher/patcher_shell.h"
 #include "exepatcher/registry.h"
-#include "exepatcher/terminal_dialog.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace exepatcher;
 
-// Message boxes in the terminal.
-class TerminalUi : public PatcherUi {
+// Message boxes of the system the program runs on; the confirmation belongs to the dialog.
+class ShellUi : public PatcherUi {
  public:
   void message(std::string_view title, std::string_view text, MessageIcon icon) override {
-    terminal_message_box(title, text, MessageButtons::kOk, icon);
+    show_message_box(title, text, MessageButtons::kOk, icon);
   }
   bool confirm(std::string_view title, std::string_view text) override {
-    return terminal_message_box(title, text, MessageButtons::kOkCancel, MessageIcon::kQuestion) ==
+    return show_message_box(title, text, MessageButtons::kOkCancel, MessageIcon::kQuestion, true) ==
            MessageResult::kOk;
   }
 };
-
-// The picker: a prompt on the plain terminal, with the terminal dialog put aside meanwhile.
-std::optional<std::string> pick_executable() {
-  const bool curses_active = def_prog_mode() == OK && !isendwin();
-  if (curses_active) endwin();
-  auto picked = prompt_for_executable(std::cin, std::cout);
-  if (curses_active) {
-    reset_prog_mode();
-    refresh();
-  }
-  return picked;
-}
 
 // How a start-up that found no executable ends.
 enum class StartUp { kReady, kCancelled, kFailed };
 
 // Finds the executable and editor to start with.
-StartUp find_paths(const CliRequest& request, TerminalUi& ui, PatcherState& state) {
+StartUp find_paths(const CliRequest& request, ShellUi& ui, PatcherState& state) {
   const fs::path prefix = wine_prefix();
   const GamePaths found = find_game_paths(prefix);
   state.executable_path = request.executable.value_or(found.executable.value_or(""));
@@ -82,7 +68,7 @@ class PresetDialog : public PatcherDialog {
 
 // Start-up and the dialog; returns the program's exit code.
 int run_dialog(const CliRequest& request, const fs::path& folder) {
-  TerminalUi ui;
+  ShellUi ui;
   ReleaseSets sets;
   const fs::path patch_data = patch_data_folder(request, folder);
   try {
@@ -98,10 +84,9 @@ int run_dialog(const CliRequest& request, const fs::path& folder) {
   const auto dialog_template = build_patcher_template(state.executable_path);
   if (!dialog_template) return kExitFailed;
   PresetDialog dialog(request, state, sets, ui);
-  const int result = show_terminal_dialog(*dialog_template, dialog);
+  const int result = show_dialog(*dialog_template, dialog);
   if (result >= 0) return kExitOk;
-  std::cerr << "exepatcher: the dialog needs a terminal; without one, give a command (apply, "
-               "detect, uninstall). 'exepatcher --help' says more.\n";
+  std::cerr << "exepatcher: " << dialog_unavailable_text();
   return kExitFailed;
 }
 
@@ -109,6 +94,7 @@ int run_dialog(const CliRequest& request, const fs::path& folder) {
 
 int main(int argc, char** argv) {
   set_temporary_owner("exepatcher");
+  connect_standard_streams();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const auto request = parse_command_line(args, std::cerr);
   if (!request) return kExitFailed;

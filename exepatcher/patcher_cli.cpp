@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "exepatcher/patcher_shell.h"
 #include "exepatcher/registry.h"
 
 namespace exepatcher {
@@ -265,9 +266,9 @@ std::string help_text() {
   text << synopsis_text()
        << "\n"
           "Patches the game executable (Mg0102.exe) and, when asked, the database editor\n"
-          "(Mg0102ed.exe). Without a command the dialog is shown in the terminal; a command does\n"
-          "what the dialog's button does, prints every message and asks nothing.\n"
-          "\n"
+          "(Mg0102ed.exe). "
+       << dialog_help_intro()
+       << "\n"
           "Commands:\n"
           "  apply      write the patch with the options below (the dialog's OK); an executable\n"
           "             that is patched already gets the new options\n"
@@ -303,17 +304,8 @@ std::string help_text() {
          << ")\n";
   }
   text << "\n"
-          "Settings:\n"
-          "  WINEPREFIX  the Wine prefix whose registry (system.reg, then user.reg) names the\n"
-          "              game's folder (default: ~/.wine)\n"
-          "  HOME        the home folder that holds ~/.wine\n"
-          "  TERM        the terminal the dialog is drawn on\n"
-          "\n"
-          "In the dialog: Tab and Shift-Tab move, Space ticks, the arrows choose, Enter presses,\n"
-          "Escape cancels, and the mouse works too. A message box takes y or o for OK and Yes,\n"
-          "n or c for Cancel and No.\n"
-          "\n"
-          "Exit codes:\n"
+       << dialog_help_settings() << "\n"
+       << "Exit codes:\n"
           "  0  done, or cancelled\n"
           "  1  a failure: a bad argument, no executable, missing patch sets, a file that is not\n"
           "     the release, a patch that could not be written\n";
@@ -402,12 +394,11 @@ int run_command(const CliRequest& request, const fs::path& program_folder, const
 }
 
 std::string no_executable_hint(const fs::path& prefix, bool key_found) {
-  const std::string registry =
-      (prefix / "system.reg").string() + " and " + (prefix / "user.reg").string();
+  const std::string registry = registry_places(prefix);
   const std::string found =
       key_found ? "The game's key in " + registry + " names no folder that holds the game"
                 : "The game's key is in neither " + registry;
-  return found + ".\nGive the executable with --exe PATH, or the Wine prefix with WINEPREFIX.\n";
+  return found + ".\nGive the executable with --exe PATH" + registry_choice_hint() + ".\n";
 }
 
 std::string describe_controls(const PatcherDialog& dialog, const ControlStore& controls,

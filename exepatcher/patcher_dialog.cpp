@@ -106,7 +106,9 @@ std::string shorten_path(std::string_view path) {
 }
 
 std::string path_label_text(const std::string& native_path) {
-  return shorten_path(windows_1252_from_utf8(native_path, '?'));
+  // Native paths are UTF-8 here and in the ANSI code page on Windows; the path knows which.
+  const std::u8string utf8 = fs::path(native_path).u8string();
+  return shorten_path(windows_1252_from_utf8(std::string(utf8.begin(), utf8.end()), '?'));
 }
 
 std::string window_entry_text(int width, int height) {

@@ -1,7 +1,8 @@
 #pragma once
 // The patcher's dialog: its template, its controls and defaults, and the dialog procedure with
-// the flows of OK, Detect, Uninstall, Cancel and Browse. The same procedure drives the terminal
-// dialog and, through controls held in memory, the command-line mode.
+// the flows of OK, Detect, Uninstall, Cancel and Browse. The same procedure drives the dialog
+// the system shows (or the terminal's stand-in for it) and, through controls held in memory, the
+// command-line mode.
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,7 @@
 #include "exepatcher/control_store.h"
 #include "exepatcher/dialog_template.h"
 #include "exepatcher/patch_engine.h"
-#include "exepatcher/terminal_dialog.h"
+#include "exepatcher/dialog_controls.h"
 
 namespace exepatcher {
 
@@ -138,7 +139,7 @@ class PatcherDialog : public DialogProcedure {
 };
 
 // The dialog's controls held in memory, laid out by its template for `executable_path`: what
-// the command-line mode drives in place of the terminal. None when the template cannot be built.
+// the command-line mode drives in place of a shown dialog. None when the template cannot be built.
 std::optional<ControlStore> patcher_controls(const std::string& executable_path);
 
 // Asks for the executable on `out`, reading lines from `in`: an empty line or the end of input

@@ -1,7 +1,8 @@
 #pragma once
-// The game's install folder from the registry of a Wine prefix: system.reg stands for
+// The game's install folder from the registry. On Windows that is the system's registry, and its
+// paths are this machine's. Elsewhere it is the registry of a Wine prefix: system.reg stands for
 // HKEY_LOCAL_MACHINE and user.reg for HKEY_CURRENT_USER, and a Windows path is mapped through the
-// prefix's dosdevices folder.
+// prefix's dosdevices folder. On Windows the prefix the functions take is not used.
 
 #include <filesystem>
 #include <optional>
@@ -15,7 +16,7 @@ inline constexpr const char* kLocationValue = "Location";
 // The largest value read, terminating zero included.
 inline constexpr std::size_t kLocationCapacity = 511;
 
-// The prefix in use: WINEPREFIX when set and not empty, else ~/.wine.
+// The prefix in use: WINEPREFIX when set and not empty, else ~/.wine; empty on Windows.
 std::filesystem::path wine_prefix();
 
 // What the text of one .reg file says of a key.
@@ -35,7 +36,8 @@ struct InstallLookup {
   std::optional<std::string> folder;  // the Windows path, when it could be read
 };
 
-// Looks in system.reg first and, when the key is not there, in user.reg.
+// Looks under HKEY_LOCAL_MACHINE (system.reg) first and, when the key is not there, under
+// HKEY_CURRENT_USER (user.reg).
 InstallLookup find_install_folder(const std::filesystem::path& prefix);
 
 // The executables the registry points at.
@@ -51,8 +53,14 @@ GamePaths find_game_paths(const std::filesystem::path& prefix);
 
 // Maps a Windows path ("C:\Games\x.exe") to a path of this machine through the prefix's
 // dosdevices; each component matches case-insensitively when the exact name is absent. None for
-// a path without a drive letter.
+// a path without a drive letter. On Windows the path as it is.
 std::optional<std::filesystem::path> map_windows_path(const std::filesystem::path& prefix,
                                                       const std::string& windows_path);
+
+// Where find_install_folder looks, for messages ("PREFIX/system.reg and PREFIX/user.reg").
+std::string registry_places(const std::filesystem::path& prefix);
+// How the user points the program at another registry, as the end of a sentence that names
+// other ways (", or the Wine prefix with WINEPREFIX"); empty where there is no other registry.
+std::string registry_choice_hint();
 
 }  // namespace exepatcher

@@ -20,13 +20,21 @@ using platform::SurfaceLock;
 // times 256 (the field moved to the top of the word): the multiply-high by 39322 then gives
 // 256 x (60 % of it), whose top byte is x * 60 / 100 rounded down for every x up to 255. One
 // multiply-high per component is what vector units do sixteen at a time.
+// Each loop in a form for the wider vector units and a plain one, chosen when the program
+// starts, where the program loader can choose (ELF's indirect functions).
+#if defined(__ELF__)
+#define KIT_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KIT_VECTOR_CLONES
+#endif
+
 inline uint16_t sixty_percent_times_256(uint16_t component_times_256) {
   return static_cast<uint16_t>((static_cast<uint32_t>(component_times_256) * 39322u) >> 16);
 }
 
 // Darkening by arithmetic, the same as shade_colour(p, 60) for every pixel of the two layouts: a
 // lookup per pixel cannot keep up with the memory, these loops can.
-__attribute__((target_clones("avx2", "default"))) void darken_row_565(uint16_t* row, int width) {
+KIT_VECTOR_CLONES void darken_row_565(uint16_t* row, int width) {
   for (int i = 0; i < width; ++i) {
     const uint16_t p = row[i];
     const uint16_t red = sixty_percent_times_256(p & 0xF800) & 0xF800;
@@ -36,7 +44,7 @@ __attribute__((target_clones("avx2", "default"))) void darken_row_565(uint16_t* 
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void darken_row_555(uint16_t* row, int width) {
+KIT_VECTOR_CLONES void darken_row_555(uint16_t* row, int width) {
   for (int i = 0; i < width; ++i) {
     const uint16_t p = row[i];
     const uint16_t red = (sixty_percent_times_256((p << 1) & 0xF800) >> 1) & 0x7C00;

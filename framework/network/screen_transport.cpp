@@ -19,8 +19,8 @@ ScreenStreamHooks hooks;
 std::string debug_info(const SourcePlace& where) {
   const std::filesystem::path file(where.file);
   char text[512];
-  std::snprintf(text, sizeof text, "v%s %s.%s %d", framework_version, file.stem().c_str(),
-                file.extension().c_str(), where.line);
+  std::snprintf(text, sizeof text, "v%s %s.%s %d", framework_version, file.stem().string().c_str(),
+                file.extension().string().c_str(), where.line);
   return text;
 }
 

@@ -4,7 +4,11 @@
 #include <cstring>
 
 #include "framework/platform/null/null_audio.h"
+#ifdef _WIN32
+#include "framework/platform/win32/directsound_audio.h"
+#else
 #include "framework/platform/sdl/sdl_audio.h"
+#endif
 
 namespace platform {
 namespace {
@@ -31,7 +35,11 @@ AudioResult check_buffer_request(const WaveFormat& format, size_t bytes) {
 std::unique_ptr<Audio> open_audio(std::string* why_not) {
   const char* wanted = std::getenv("PLATESHOP_AUDIO");
   if (wanted && std::strcmp(wanted, "null") == 0) return std::make_unique<NullAudio>();
+#ifdef _WIN32
+  return open_directsound_audio(why_not);
+#else
   return open_sdl_audio(why_not);
+#endif
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // The sound device of the editor: buffers of PCM samples that play at once, each with its own
-// pan, volume and loop, mixed by the back end. One back end is chosen at start-up (`sdl` or
-// `null`); callers never ask which.
+// pan, volume and loop, mixed by the back end. One back end is chosen at start-up (`sdl`, or
+// `directsound` on Windows, or `null`); callers never ask which.
 
 #include <cstddef>
 #include <cstdint>
@@ -87,7 +87,8 @@ AudioResult check_buffer_request(const WaveFormat& format, size_t bytes);
 
 // Opens the device that PLATESHOP_AUDIO=sdl|null asks for, sdl by default; null with the reason
 // when it cannot be opened. The sdl device plays through the system's sound output (SDL's
-// choice of driver, SDL_AUDIODRIVER overrides it).
+// choice of driver, SDL_AUDIODRIVER overrides it). On Windows the system's device is the
+// directsound one, whatever PLATESHOP_AUDIO names other than null.
 std::unique_ptr<Audio> open_audio(std::string* why_not);
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // The socket layer of the transport: tables of stream connections, datagram sockets and listening
 // sockets, all in non-blocking mode, addressed by their index in the table. Only IPv4. The POSIX
-// back end lives in posix/; another system's sockets can stand beside it with this interface.
+// back end lives in posix/, the Winsock one in win32/.
 
 #include <array>
 #include <cstdint>
@@ -19,6 +19,10 @@ class TCPIP {
   // Results of send and receive.
   static constexpr int invalid = -1;
   static constexpr int lost = -2;
+
+  // A socket of the system as the tables hold it: wide enough for a file descriptor and for a
+  // Winsock handle, which is as wide as a pointer.
+  using Socket = std::intptr_t;
 
   TCPIP();
   ~TCPIP();
@@ -68,8 +72,8 @@ class TCPIP {
  private:
   int free_connection() const;
 
-  std::array<int, connection_count> connections_;
-  std::array<int, datagram_count> datagrams_;
-  std::array<int, listener_count> listeners_;
+  std::array<Socket, connection_count> connections_;
+  std::array<Socket, datagram_count> datagrams_;
+  std::array<Socket, listener_count> listeners_;
   std::vector<Ipv4Address> broadcasts_;
 };

@@ -4,6 +4,9 @@
 // The pages go to a CUPS print queue: the one named by PLATESHOP_PRINTER, else the default
 // queue. With no queue (or one that refused the job) they are kept as a PDF file in the MG3_TEMP
 // folder, whose name the message log gives.
+//
+// On Windows the player picks the printer in the system's print dialog instead; a cancelled
+// dialog, or a machine without a printer, prints nothing.
 
 // The name under which a document is queued or kept.
 inline constexpr const char* print_document_name = "Matchgrid 2000/01";

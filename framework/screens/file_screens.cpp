@@ -3,7 +3,6 @@
 
 #include "framework/screens/file_screens.h"
 
-#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -223,7 +222,7 @@ int take_answer() {
   file_state.question = no_question;
   result.value = 0;
   if (question == ask_create) {
-    if (yes && ::mkdir(file_state.directory, 0777) != 0) {
+    if (yes && !make_directory(file_state.directory)) {
       tell("Unable To Create",
            translated("The directory \"<%s - directory>\" could not be created.",
                       file_state.directory));

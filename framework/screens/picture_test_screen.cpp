@@ -1,7 +1,6 @@
 // The picture test screen: the region pictures of the pictures folder shown one after another
 // as the screen's background, to see them as the game shows them.
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -149,7 +148,7 @@ void picture_test_screen() {
   state = PictureTestState{};
   std::snprintf(state.directory, path_capacity, "%s", pictures ? pictures : "");
   if (state.directory[0] != '\0' && !directory_exists(state.directory))
-    ::mkdir(state.directory, 0777);
+    make_directory(state.directory);
   std::snprintf(state.shown_directory, path_capacity, "%s", state.directory);
   list_pictures();
   screen_manager().new_screen(set_up_picture_test, handle_picture_test, 1, nullptr, nullptr);

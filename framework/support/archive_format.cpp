@@ -124,9 +124,10 @@ std::vector<uint8_t> build_archive_bytes(int32_t type, uint32_t tag,
                                          const std::vector<ArchiveMemberBytes>& members) {
   const std::optional<ArchiveLayout> layout = archive_layout(type);
   const size_t entries = layout ? layout->directory_entries : archive_directory_entries;
-  std::vector<uint8_t> bytes;
-  encode_archive_header({type, tag, static_cast<uint32_t>(members.size())}, &bytes);
   size_t offset = archive_header_size + archive_entry_size * entries;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(offset);
+  encode_archive_header({type, tag, static_cast<uint32_t>(members.size())}, &bytes);
   for (size_t i = 0; i < entries; ++i) {
     ArchiveEntry entry;
     if (i < members.size()) {

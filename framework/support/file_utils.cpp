@@ -49,6 +49,11 @@ int directory_exists(const char* path) {
   return std::filesystem::is_directory(*existing, error) ? 1 : 0;
 }
 
+int make_directory(const char* path) {
+  std::error_code error;
+  return std::filesystem::create_directory(to_native_path(path), error) && !error ? 1 : 0;
+}
+
 uint32_t read_byte_order_marker(FILE* file) {
   if (file == nullptr) return byte_order_unmarked;
   const long position = std::ftell(file);

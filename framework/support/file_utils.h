@@ -19,6 +19,9 @@ int file_exists(const char* path);
 // 1 when `path` names an existing folder, else 0. One trailing separator is allowed.
 int directory_exists(const char* path);
 
+// Makes the folder `path` (its parent must exist): 1 when made, else 0.
+int make_directory(const char* path);
+
 // The marker in the last four bytes of `file`: byte_order_swapped or byte_order_native, else
 // byte_order_unmarked (also for a file too short to hold one). The read position is kept.
 uint32_t read_byte_order_marker(FILE* file);

@@ -24,14 +24,25 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-ScopedEnvironment::~ScopedEnvironment() {
-  for (const auto& [name, value] : saved_) {
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
+namespace {
+
+void set_variable(const std::string& name, const std::optional<std::string>& value) {
+#if defined(_WIN32)
+  // An empty value removes the variable there.
+  _putenv_s(name.c_str(), value ? value->c_str() : "");
+#else
+  if (value) {
+    setenv(name.c_str(), value->c_str(), 1);
+  } else {
+    unsetenv(name.c_str());
   }
+#endif
+}
+
+}  // namespace
+
+ScopedEnvironment::~ScopedEnvironment() {
+  for (const auto& [name, value] : saved_) set_variable(name, value);
 }
 
 void ScopedEnvironment::set(const std::string& name, const std::optional<std::string>& value) {
@@ -39,11 +50,7 @@ void ScopedEnvironment::set(const std::string& name, const std::optional<std::st
     const char* old = std::getenv(name.c_str());
     saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
   }
-  if (value) {
-    setenv(name.c_str(), value->c_str(), 1);
-  } else {
-    unsetenv(name.c_str());
-  }
+  set_variable(name, value);
 }
 
 const std::vector<std::string> folder_setting_names = {

@@ -187,10 +187,9 @@ TEST(PatcherCliRun, EveryFailureNamesItsFileAndEndsWithOne) {
            small + "\n"},
       {"no executable anywhere",
        {"apply"},
-       std::string("Error: ") + kMsgNoFile + "\nThe game's key is in neither " + prefix +
-           "/system.reg and " + prefix +
-           "/user.reg.\nGive the executable with --exe PATH, or the Wine prefix with "
-           "WINEPREFIX.\n"},
+       std::string("Error: ") + kMsgNoFile + "\nThe game's key is in neither " +
+           registry_places(prefix) + ".\nGive the executable with --exe PATH" +
+           registry_choice_hint() + ".\n"},
       {"editor missing",
        {"--exe", install.exe.string(), "--editor", no_editor, "--patch-editor-year", "apply"},
        "Error: Failed patching editor\nFile: " + no_editor + " (no such file)\n"},
@@ -252,6 +251,7 @@ TEST(PatcherCliRun, AMissingPatchSetIsNamedWithHowToMakeIt) {
 }
 
 TEST(PatcherCliRun, ExecutableFromTheRegistryOfThePrefix) {
+  if (wine_prefix().empty()) GTEST_SKIP() << "the registry is the system's, not a prefix's";
   Install install;
   const fs::path prefix = install.scratch.path() / "prefix";
   const fs::path game = prefix / "drive_c" / "Games" / "MG0102";

@@ -222,3 +222,12 @@ TEST(RegistryGamePaths, UnmappableFolderLeavesOnlyTheKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RegistryPlaces, MessagesNameBothHiveFilesAndTheSetting) {
+  EXPECT_EQ(exepatcher::registry_places("/p"), "/p/system.reg and /p/user.reg");
+  EXPECT_EQ(exepatcher::registry_choice_hint(), ", or the Wine prefix with WINEPREFIX");
+}
+
+}  // namespace

@@ -69,21 +69,21 @@ bool bound_address(int socket, Ipv4Address* address) {
 }
 
 template <size_t N>
-int first_free(const std::array<int, N>& table) {
+int first_free(const std::array<TCPIP::Socket, N>& table) {
   for (size_t i = 0; i < N; ++i)
     if (table[i] == no_socket) return int(i);
   return -1;
 }
 
 template <size_t N>
-bool holds(const std::array<int, N>& table, int index) {
+bool holds(const std::array<TCPIP::Socket, N>& table, int index) {
   return index >= 0 && size_t(index) < N && table[size_t(index)] != no_socket;
 }
 
 template <size_t N>
-void close_every(std::array<int, N>& table) {
-  for (int& socket : table) {
-    if (socket != no_socket) ::close(socket);
+void close_every(std::array<TCPIP::Socket, N>& table) {
+  for (TCPIP::Socket& socket : table) {
+    if (socket != no_socket) ::close(int(socket));
     socket = no_socket;
   }
 }
