@@ -19,6 +19,7 @@ add_library(test_support STATIC common/run_program_win32.cpp common/test_environ
 target_link_libraries(test_support PUBLIC GTest::gtest)
 
 add_subdirectory(base)
+add_subdirectory(framework/platform)
 add_subdirectory(framework/printing)
 add_subdirectory(framework/sound)
 add_subdirectory(framework/network)
