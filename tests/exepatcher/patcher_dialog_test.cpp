@@ -236,7 +236,9 @@ TEST(PatcherDialogOk, UnopenableExecutable) {
 }
 
 TEST(PatcherDialogOk, ReadOnlyExecutableCannotBeOpened) {
+#if !defined(_WIN32)  // there, a read-only file is read-only to everybody
   if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+#endif
   DialogRun run;
   fs::permissions(run.install.exe, fs::perms::owner_read);
   run.click(kIdOk);
