@@ -12,6 +12,10 @@ add_custom_target(windows_data ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${KIT_HOST_DATA}/help ${CMAKE_BINARY_DIR}/help
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${KIT_HOST_DATA}/pictures ${CMAKE_BINARY_DIR}/pictures
   COMMENT "Copying the data made by the host build")
+# The targets that make the data in the host build stand for the copy here.
+foreach(made bundled_fonts bundled_pictures bundled_guides language_database)
+  add_custom_target(${made} DEPENDS windows_data)
+endforeach()
 
 set(kit_programs plateshop hollinify leaguediff exepatcher)
 set(kit_package_root ${CMAKE_BINARY_DIR}/package/matchgrid-kit)

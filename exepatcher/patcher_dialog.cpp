@@ -106,9 +106,12 @@ std::string shorten_path(std::string_view path) {
 }
 
 std::string path_label_text(const std::string& native_path) {
-  // Native paths are UTF-8 here and in the ANSI code page on Windows; the path knows which.
-  const std::u8string utf8 = fs::path(native_path).u8string();
-  return shorten_path(windows_1252_from_utf8(std::string(utf8.begin(), utf8.end()), '?'));
+#if defined(_WIN32)
+  // Paths come in the ANSI code page there, which is the label's.
+  return shorten_path(native_path);
+#else
+  return shorten_path(windows_1252_from_utf8(native_path, '?'));
+#endif
 }
 
 std::string window_entry_text(int width, int height) {

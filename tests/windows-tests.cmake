@@ -1,5 +1,8 @@
 # The tests of the Windows build: the suites whose subject runs on Windows, cross-built with
 # GoogleTest from the sources Debian installs, and run under Wine (scripts/run-windows-tests).
+# The database tools' suites drive the console through pseudo-terminals and resource limits,
+# which Windows lacks; their programs are compared whole with the Linux build's instead
+# (scripts/compare-windows-tools).
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -23,6 +26,4 @@ add_subdirectory(framework/platform)
 add_subdirectory(framework/printing)
 add_subdirectory(framework/sound)
 add_subdirectory(framework/network)
-add_subdirectory(dbtools/common)
-add_subdirectory(dbtools/leaguediff)
-add_subdirectory(dbtools/hollinify)
+add_subdirectory(exepatcher)

@@ -1,9 +1,6 @@
 #include "base/atomic_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/native_file.h"
 #include "tests/common/test_environment.h"
 
 namespace {
@@ -44,12 +42,13 @@ class AtomicFileTest : public testing::Test {
 
 TEST_F(AtomicFileTest, ReplacesTheWholeFileKeepingItsPermissions) {
   write_file("picture.rgn", "old picture");
-  ::chmod("picture.rgn", 0640);
+  const auto kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions("picture.rgn", kept);
   ASSERT_TRUE(write_file_atomically("picture.rgn", bytes_of("new")));
   EXPECT_EQ(read_file("picture.rgn"), "new");
-  struct stat status {};
-  ASSERT_EQ(::stat("picture.rgn", &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640u);
+#if !defined(_WIN32)  // where files carry permissions of their own
+  EXPECT_EQ(fs::status("picture.rgn").permissions(), kept);
+#endif
   EXPECT_EQ(names_in("."), std::vector<std::string>{"picture.rgn"});
 }
 
@@ -111,13 +110,15 @@ TEST_F(AtomicFileTest, SparseWritesReadBackAsWrittenAndLeaveTheZerosUnstored) {
                        : file.write(bytes_of(half_black)));
     ASSERT_TRUE(file.commit());
   }
+  EXPECT_EQ(fs::file_size("sparse.rgn"), fs::file_size("whole.rgn"));
+  EXPECT_EQ(read_file("sparse.rgn"), half_black);
+#if !defined(_WIN32)  // where the file system keeps holes for any file
   struct stat sparse_status {};
   struct stat whole_status {};
   ASSERT_EQ(::stat("sparse.rgn", &sparse_status), 0);
   ASSERT_EQ(::stat("whole.rgn", &whole_status), 0);
-  EXPECT_EQ(sparse_status.st_size, whole_status.st_size);
   EXPECT_LT(sparse_status.st_blocks, whole_status.st_blocks * 3 / 4);
-  EXPECT_EQ(read_file("sparse.rgn"), half_black);
+#endif
 }
 
 TEST_F(AtomicFileTest, ATargetNamedAsLongAsTheFileSystemAllowsCanBeReplaced) {
@@ -145,11 +146,11 @@ TEST_F(AtomicFileTest, TheNextWriteRemovesOnlyItsOwnAbandonedTemporaries) {
   const fs::path other_program = leave_temporary("plateshop", "89abcdef", std::chrono::hours(1));
   const fs::path locked = leave_temporary("tester", "00000000", std::chrono::hours(1));
   const fs::path lookalike = leave_temporary("tester", "notours!", std::chrono::hours(1));
-  const int held = ::open(locked.c_str(), O_RDONLY);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);  // a run that is still writing it
+  const int held = native_file::open_for_reading(locked);
+  ASSERT_TRUE(native_file::try_lock(held));  // a run that is still writing it
 
   ASSERT_TRUE(write_file_atomically("index.dat", bytes_of("index")));
-  ::close(held);
+  native_file::close(held);
 
   EXPECT_FALSE(fs::exists(abandoned));
   for (const fs::path& kept : {just_made, other_program, locked, lookalike})

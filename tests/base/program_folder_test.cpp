@@ -22,6 +22,7 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
   EXPECT_EQ(program_folder("no such name"), test_folder);  // the system knows better
 }
 
+#if !defined(_WIN32)  // the system names the running program there; argv[0] is not read
 TEST(ProgramFolder, FromTheNameTheProgramWasStartedBy) {
   ScratchFolder scratch;
   fs::create_directories("bin/sub");
@@ -60,5 +61,6 @@ TEST(ProgramFolder, FromTheNameTheProgramWasStartedBy) {
   fs::current_path("bin");
   EXPECT_EQ(program_folder_from_argument("tool", "::"), bin);  // empty entries: current folder
 }
+#endif
 
 }  // namespace

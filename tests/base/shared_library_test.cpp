@@ -6,8 +6,14 @@
 
 namespace {
 
+#if defined(_WIN32)
+constexpr const char* maths_library = "msvcrt.dll";
+#else
+constexpr const char* maths_library = "libm.so.6";
+#endif
+
 TEST(SharedLibrary, FindsTheFunctionsOfALibraryOpenedByItsSoname) {
-  SharedLibrary library("libm.so.6");
+  SharedLibrary library(maths_library);
   ASSERT_TRUE(library.is_open()) << library.why_not();
   double (*cosine)(double) = nullptr;
   ASSERT_TRUE(library.find("cos", cosine)) << library.why_not();

@@ -33,11 +33,11 @@ class TemporaryFile {
   HANDLE handle() const { return handle_; }
   // What the program wrote, with the console's line ends made "\n", as on every other system.
   std::string text() const {
-    std::string written = read_file(path_);
-    std::string text;
-    for (size_t i = 0; i < written.size(); ++i)
-      if (!(written[i] == '\r' && i + 1 < written.size() && written[i + 1] == '\n'))
-        text += written[i];
+    std::string text = read_file(path_);
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') text[kept++] = text[i];
+    text.resize(kept);
     return text;
   }
 
@@ -86,7 +86,10 @@ ProgramRun spawn_and_wait(int seconds, const std::string& program,
                           const std::vector<std::string>& environment, const std::string& folder,
                           const std::string& input) {
   std::string command_line = quoted(program);
-  for (const std::string& argument : arguments) command_line += " " + quoted(argument);
+  for (const std::string& argument : arguments) {
+    command_line += ' ';
+    command_line += quoted(argument);
+  }
   std::string block = environment_block(environment);
 
   TemporaryFile typed(input);

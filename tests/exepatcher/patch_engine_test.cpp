@@ -67,8 +67,10 @@ TEST(Executable, SaveReplacesThroughATemporaryFileAndKeepsTheMode) {
   const Executable again = Executable::load("game.exe");
   EXPECT_EQ(again.read_u32(10), 0xDDCCBBAAu);
   EXPECT_EQ(again.size(), 100u);
+#if !defined(_WIN32)  // where files carry permissions of their own
   const auto perms = std::filesystem::status("game.exe").permissions();
   EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+#endif
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(".")) ++entries;
   EXPECT_EQ(entries, 1) << "a temporary file was left behind";

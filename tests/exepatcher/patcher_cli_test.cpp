@@ -234,7 +234,7 @@ TEST(PatcherCliRun, AMissingPatchSetIsNamedWithHowToMakeIt) {
     std::vector<std::string> args;
     fs::path missing;
   } cases[] = {
-      {{"--patch-dir", "/no/such/dir", "detect"}, "/no/such/dir/main.set"},
+      {{"--patch-dir", "/no/such/dir", "detect"}, fs::path("/no/such/dir") / "main.set"},
       {{"--patch-dir", install.patch_data.string(), "apply"},
        install.patch_data / "wide_screen.set"},
   };
@@ -336,10 +336,15 @@ TEST(PatcherCliRun, HelpPrintsEveryCommandOptionFileSettingAndExitCode) {
                             "resolution.set",
                             "wide_screen.set",
                             "editor_probe.set",
+#if defined(_WIN32)
+                            "HKEY_LOCAL_MACHINE",
+                            "HKEY_CURRENT_USER",
+#else
                             "WINEPREFIX",
                             "HOME",
                             "system.reg",
                             "user.reg",
+#endif
                             "Exit codes",
                             "  0  ",
                             "  1  "}) {

@@ -2,7 +2,8 @@
 // synthetic release.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include <fstream>
 
 #include <filesystem>
 #include <sstream>
@@ -37,8 +38,13 @@ TEST(PatcherLabel, PathsAreShortenedPast48Characters) {
 }
 
 TEST(PatcherLabel, CharactersAreCountedInTheCodePage) {
+#if defined(_WIN32)
+  // 47 characters in the ANSI code page, shown as they are.
+  const std::string path = "/games/caf\xE9/" + std::string(36, 'a');
+#else
   // 47 characters, one of them two bytes in UTF-8: shown whole, as Windows-1252.
   const std::string path = "/games/caf\xC3\xA9/" + std::string(36, 'a');
+#endif
   EXPECT_EQ(path_label_text(path), "/games/caf\xE9/" + std::string(36, 'a'));
 }
 
@@ -236,9 +242,10 @@ TEST(PatcherDialogOk, UnopenableExecutable) {
 }
 
 TEST(PatcherDialogOk, ReadOnlyExecutableCannotBeOpened) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
   DialogRun run;
   fs::permissions(run.install.exe, fs::perms::owner_read);
+  if (std::ofstream(run.install.exe, std::ios::app))
+    GTEST_SKIP() << "this user may write any file (root, also under Wine)";
   run.click(kIdOk);
   EXPECT_EQ(run.ui.texts(), std::vector<std::string>{file_message(
                                 kMsgCannotOpen, run.install.exe.string(), "Permission denied")});

@@ -2,6 +2,7 @@
 
 // clang-format off
 #include <windows.h>
+#include <mmsystem.h>
 #include <mmreg.h>
 #include <dsound.h>
 // clang-format on

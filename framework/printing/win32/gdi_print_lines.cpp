@@ -3,6 +3,7 @@
 
 // clang-format off
 #include <windows.h>
+#include <cderr.h>
 #include <commdlg.h>
 #include <winspool.h>
 // clang-format on

@@ -24,7 +24,10 @@ Bytes le32(int64_t value) {
 }
 
 Bytes framed(int64_t length, const Bytes& body) {
-  Bytes bytes = le32(length);
+  Bytes bytes;
+  bytes.reserve(4 + body.size());
+  const Bytes header = le32(length);
+  bytes.insert(bytes.end(), header.begin(), header.end());
   bytes.insert(bytes.end(), body.begin(), body.end());
   return bytes;
 }

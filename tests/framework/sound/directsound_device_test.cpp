@@ -13,6 +13,8 @@
 
 // clang-format off
 #include <windows.h>
+#include <mmsystem.h>
+#include <mmreg.h>
 #include <dsound.h>
 // clang-format on
 

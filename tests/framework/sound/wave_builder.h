@@ -3,6 +3,7 @@
 // and sine tones as 16-bit samples.
 
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,7 +65,7 @@ inline std::vector<uint8_t> sine_samples(int frames, uint32_t rate, double frequ
                                          double amplitude) {
   std::vector<uint8_t> out;
   for (int i = 0; i < frames; ++i) {
-    const double value = amplitude * std::sin(2 * M_PI * frequency * i / rate);
+    const double value = amplitude * std::sin(2 * std::numbers::pi * frequency * i / rate);
     put_u16(out, uint16_t(int16_t(std::lround(value * 32767))));
   }
   return out;
