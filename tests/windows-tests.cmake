@@ -11,8 +11,12 @@ foreach(library gtest gtest_main gmock gmock_main)
   target_compile_options(${library} PRIVATE -w)
 endforeach()
 include(GoogleTest)
-# Tests are listed when they run, not when they are built: listing runs each program under Wine.
+# Tests are listed when they run, not when they are built: listing runs each program under Wine,
+# whose start can take longer than the listing is given by default.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+macro(gtest_discover_tests target)
+  _gtest_discover_tests(${target} ${ARGN} DISCOVERY_TIMEOUT 120)
+endmacro()
 
 # Paths compiled into the tests are read by Windows programs: under Wine, the host's / is Z:.
 set(KIT_TEST_PATH_PREFIX "Z:")

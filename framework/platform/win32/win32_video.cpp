@@ -26,6 +26,13 @@ constexpr DWORD full_screen_style = WS_POPUP | WS_SYSMENU;
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// A program started from the desktop gets a console of its own beside its window; once the
+// window shows, that console is only in the way. One shared with a command prompt stays.
+void release_own_console() {
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+}
+
 // A mouse position as the kit packs it: the low 32 bits of lparam, x low and y high.
 int64_t client_position(LPARAM lparam) {
   return static_cast<int64_t>(static_cast<uint32_t>(lparam));
@@ -83,6 +90,7 @@ class Win32Video : public Video {
   }
   void show_window() override {
     if (!window_) return;
+    release_own_console();
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
   }
