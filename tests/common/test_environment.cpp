@@ -75,6 +75,13 @@ std::vector<std::string> read_lines(const std::filesystem::path& path) {
   return lines;
 }
 
+std::string forward_slashes(std::string path) {
+#if defined(_WIN32)
+  std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+  return path;
+}
+
 void write_file(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }

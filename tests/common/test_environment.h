@@ -45,6 +45,11 @@ extern const std::vector<std::string> folder_setting_names;
 
 std::string read_file(const std::filesystem::path& path);
 std::vector<std::string> read_lines(const std::filesystem::path& path);
+
+// `path` with the system's separators written as '/', so that one expectation holds on every
+// system: on Windows, where names are joined with '\\', each becomes '/'; elsewhere the path
+// is returned as it is.
+std::string forward_slashes(std::string path);
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 // The names in `folder`, sorted.
 std::vector<std::string> names_in(const std::filesystem::path& folder);

@@ -53,7 +53,12 @@ TEST_F(ReceivedNameTest, NamesBecomeLocalOrAreRefused) {
       {"c:\\pictures", picture, std::nullopt},
       {"x:\\sounds\\a\\..\\..\\b.wav", sound, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(local_name_for_received(c.name, c.kind), c.local) << c.name;
+  for (const Case& c : cases) {
+    using testing_support::forward_slashes;
+    const std::optional<std::string> local = local_name_for_received(c.name, c.kind);
+    EXPECT_EQ(local ? forward_slashes(*local) : local, c.local ? forward_slashes(*c.local) : c.local)
+        << c.name;
+  }
 }
 
 TEST_F(ReceivedNameTest, AnExistingFileOutsideTheFoldersIsStillRefused) {

@@ -11,6 +11,7 @@
 #include "framework/graphics/draw.h"
 #include "framework/graphics/text.h"
 #include "framework/network/guio_record.h"
+#include "tests/common/test_environment.h"
 #include "tests/framework/network/stream_fixture.h"
 
 namespace {
@@ -135,7 +136,8 @@ TEST_P(ScreenStreamTest, ReceivedScreenFromTheOtherLayoutDrawsAsIfBuiltHere) {
 TEST_P(ScreenStreamTest, ReceiverTakesTheScreensStateAndNormalisesTheBackground) {
   send_sample();
   const auto receiver = receive_sent();
-  EXPECT_EQ(host_.background, std::string(KIT_DATA_DIR) + "/default_pic.rgn");
+  EXPECT_EQ(testing_support::forward_slashes(host_.background),
+            std::string(KIT_DATA_DIR) + "/default_pic.rgn");
   EXPECT_EQ(receiver->hot_key, 'q');
   EXPECT_EQ(receiver->hot_key_guio, display().hot_key_guio);
   EXPECT_EQ(receiver->peer_connection, 1);
@@ -309,7 +311,7 @@ TEST_P(ScreenStreamTest, SoundAndPrintMessagesReachTheirHooks) {
 
   deliver(display(),
           Bytes().u8(message_play_sound).i32(7).u8(1).u8(0).text("C:\\Game\\Sounds\\Goal.WAV"), 2);
-  EXPECT_EQ(hook_calls.played, "here/sounds/goal.wav");
+  EXPECT_EQ(testing_support::forward_slashes(hook_calls.played), "here/sounds/goal.wav");
   const auto answer = transport_.take();
   ASSERT_EQ(answer.size(), 1u);
   EXPECT_EQ(answer[0].player, 2);
