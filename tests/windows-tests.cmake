@@ -22,7 +22,8 @@ endmacro()
 set(KIT_TEST_PATH_PREFIX "Z:")
 set(KIT_DATA_DIR "Z:${KIT_DATA_DIR}")
 
-add_library(test_support STATIC common/run_program_win32.cpp common/test_environment.cpp)
+add_library(test_support STATIC common/run_program.cpp common/run_program_win32.cpp
+                                 common/test_environment.cpp)
 target_link_libraries(test_support PUBLIC GTest::gtest)
 
 add_subdirectory(base)

@@ -20,11 +20,11 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
                        const std::vector<std::string>& environment = {},
                        const std::string& folder = "", const std::string& input = "");
 
-// As run_program, but the program is killed once it has run for `seconds`: for runs that must
-// end by themselves, and might wait for ever if they do not.
+// As run_program, but the program is killed once it has run for `seconds` (0: never): for runs
+// that must end by themselves, and might wait for ever if they do not.
 ProgramRun run_program_within(int seconds, const std::string& program,
                               const std::vector<std::string>& arguments,
                               const std::vector<std::string>& environment = {},
-                              const std::string& folder = "");
+                              const std::string& folder = "", const std::string& input = "");
 
 }  // namespace testing_support

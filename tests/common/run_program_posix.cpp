@@ -57,10 +57,12 @@ bool wait_for(pid_t pid, int seconds, int* status) {
   return false;
 }
 
-ProgramRun spawn_and_wait(int seconds, const std::string& program,
-                          const std::vector<std::string>& arguments,
-                          const std::vector<std::string>& environment, const std::string& folder,
-                          const std::string& input) {
+}  // namespace
+
+ProgramRun run_program_within(int seconds, const std::string& program,
+                              const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment,
+                              const std::string& folder, const std::string& input) {
   std::vector<std::string> argv_text = {program};
   argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
   std::vector<std::string> env_text;
@@ -90,21 +92,6 @@ ProgramRun spawn_and_wait(int seconds, const std::string& program,
   run.output = output.contents();
   run.error_output = errors.contents();
   return run;
-}
-
-}  // namespace
-
-ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& environment, const std::string& folder,
-                       const std::string& input) {
-  return spawn_and_wait(0, program, arguments, environment, folder, input);
-}
-
-ProgramRun run_program_within(int seconds, const std::string& program,
-                              const std::vector<std::string>& arguments,
-                              const std::vector<std::string>& environment,
-                              const std::string& folder) {
-  return spawn_and_wait(seconds, program, arguments, environment, folder, "");
 }
 
 }  // namespace testing_support

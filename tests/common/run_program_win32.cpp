@@ -81,10 +81,12 @@ std::string environment_block(const std::vector<std::string>& added) {
   return block + '\0';
 }
 
-ProgramRun spawn_and_wait(int seconds, const std::string& program,
-                          const std::vector<std::string>& arguments,
-                          const std::vector<std::string>& environment, const std::string& folder,
-                          const std::string& input) {
+}  // namespace
+
+ProgramRun run_program_within(int seconds, const std::string& program,
+                              const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment,
+                              const std::string& folder, const std::string& input) {
   std::string command_line = quoted(program);
   for (const std::string& argument : arguments) {
     command_line += ' ';
@@ -122,21 +124,6 @@ ProgramRun spawn_and_wait(int seconds, const std::string& program,
   run.output = output.text();
   run.error_output = errors.text();
   return run;
-}
-
-}  // namespace
-
-ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& environment, const std::string& folder,
-                       const std::string& input) {
-  return spawn_and_wait(0, program, arguments, environment, folder, input);
-}
-
-ProgramRun run_program_within(int seconds, const std::string& program,
-                              const std::vector<std::string>& arguments,
-                              const std::vector<std::string>& environment,
-                              const std::string& folder) {
-  return spawn_and_wait(seconds, program, arguments, environment, folder, "");
 }
 
 }  // namespace testing_support
