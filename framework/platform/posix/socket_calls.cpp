@@ -3,11 +3,8 @@
 
 #include "framework/platform/socket_calls.h"
 
-#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <netdb.h>
-#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -16,27 +13,13 @@
 
 #include <cstring>
 
+#include "framework/platform/socket_address.h"
 #include "framework/support/message_log.h"
 
 namespace socket_calls {
 namespace {
 
 constexpr const char* source_unit = "tcpip";
-
-sockaddr_in socket_address(const Ipv4Address& address) {
-  sockaddr_in result{};
-  result.sin_family = AF_INET;
-  result.sin_port = htons(address.port);
-  std::memcpy(&result.sin_addr.s_addr, address.bytes.data(), 4);
-  return result;
-}
-
-Ipv4Address address_of(const sockaddr_in& address) {
-  Ipv4Address result;
-  std::memcpy(result.bytes.data(), &address.sin_addr.s_addr, 4);
-  result.port = ntohs(address.sin_port);
-  return result;
-}
 
 int descriptor(Socket socket) {
   return int(socket);
@@ -160,13 +143,7 @@ int receive_from(Socket socket, uint8_t* buffer, int length, Ipv4Address* sender
 }
 
 bool bound_address(Socket socket, Ipv4Address* address) {
-  if (socket == no_socket) return false;
-  sockaddr_in bound{};
-  socklen_t size = sizeof bound;
-  if (getsockname(descriptor(socket), reinterpret_cast<sockaddr*>(&bound), &size) != 0)
-    return false;
-  *address = address_of(bound);
-  return true;
+  return socket != no_socket && address_bound_to(descriptor(socket), address);
 }
 
 std::vector<std::array<uint8_t, 4>> interface_broadcasts() {
@@ -183,10 +160,7 @@ std::vector<std::array<uint8_t, 4>> interface_broadcasts() {
 }
 
 bool resolves_to_name(const Ipv4Address& address) {
-  const sockaddr_in where = socket_address(address);
-  char host[NI_MAXHOST];
-  return getnameinfo(reinterpret_cast<const sockaddr*>(&where), sizeof where, host, sizeof host,
-                     nullptr, 0, NI_NAMEREQD) == 0;
+  return has_host_name(address);
 }
 
 std::string last_error_text() {

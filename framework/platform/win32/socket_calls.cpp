@@ -11,8 +11,8 @@
 #include "framework/platform/socket_calls.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "framework/platform/socket_address.h"
 #include "framework/platform/win32/adapter_broadcasts.h"
 #include "framework/support/message_log.h"
 
@@ -50,21 +50,6 @@ std::string error_text(int error) {
          (said.back() == '\n' || said.back() == '\r' || said.back() == ' ' || said.back() == '.'))
     said.pop_back();
   return said.empty() ? "error " + std::to_string(error) : said;
-}
-
-sockaddr_in socket_address(const Ipv4Address& address) {
-  sockaddr_in result{};
-  result.sin_family = AF_INET;
-  result.sin_port = htons(address.port);
-  std::memcpy(&result.sin_addr.s_addr, address.bytes.data(), 4);
-  return result;
-}
-
-Ipv4Address address_of(const sockaddr_in& address) {
-  Ipv4Address result;
-  std::memcpy(result.bytes.data(), &address.sin_addr.s_addr, 4);
-  result.port = ntohs(address.sin_port);
-  return result;
 }
 
 void set_option(Socket socket, int level, int option) {
@@ -213,12 +198,7 @@ int receive_from(Socket socket, uint8_t* buffer, int length, Ipv4Address* sender
 }
 
 bool bound_address(Socket socket, Ipv4Address* address) {
-  if (socket == no_socket) return false;
-  sockaddr_in bound{};
-  int size = sizeof bound;
-  if (getsockname(handle(socket), reinterpret_cast<sockaddr*>(&bound), &size) != 0) return false;
-  *address = address_of(bound);
-  return true;
+  return socket != no_socket && address_bound_to(handle(socket), address);
 }
 
 std::vector<std::array<uint8_t, 4>> interface_broadcasts() {
@@ -227,10 +207,7 @@ std::vector<std::array<uint8_t, 4>> interface_broadcasts() {
 
 bool resolves_to_name(const Ipv4Address& address) {
   if (!winsock_started()) return false;
-  const sockaddr_in where = socket_address(address);
-  char host[NI_MAXHOST];
-  return getnameinfo(reinterpret_cast<const sockaddr*>(&where), sizeof where, host, sizeof host,
-                     nullptr, 0, NI_NAMEREQD) == 0;
+  return has_host_name(address);
 }
 
 std::string last_error_text() {
