@@ -1,6 +1,7 @@
 #pragma once
-// What both socket back ends say alike: an Ipv4Address as the system's sockaddr_in and back,
-// where a socket is bound, and the reverse look-up of an address. For the back ends only.
+// What the socket calls say alike on every system: the system's own socket handle, an
+// Ipv4Address as the system's sockaddr_in and back, and the reverse look-up of an address. For
+// the socket calls only.
 
 #ifdef _WIN32
 // clang-format off
@@ -11,14 +12,26 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #endif
 
 #include <cstring>
 
 #include "framework/platform/ipv4_address.h"
+#include "framework/platform/socket_calls.h"
 
 namespace socket_calls {
+
+#ifdef _WIN32
+using NativeSocket = SOCKET;
+#else
+using NativeSocket = int;
+#endif
+
+inline NativeSocket native(Socket socket) {
+  return static_cast<NativeSocket>(socket);
+}
 
 inline sockaddr_in socket_address(const Ipv4Address& address) {
   sockaddr_in result{};
@@ -33,16 +46,6 @@ inline Ipv4Address address_of(const sockaddr_in& address) {
   std::memcpy(result.bytes.data(), &address.sin_addr.s_addr, 4);
   result.port = ntohs(address.sin_port);
   return result;
-}
-
-// Where the system's socket `handle` is bound.
-template <typename Handle>
-bool address_bound_to(Handle handle, Ipv4Address* address) {
-  sockaddr_in bound{};
-  socklen_t size = sizeof bound;
-  if (getsockname(handle, reinterpret_cast<sockaddr*>(&bound), &size) != 0) return false;
-  *address = address_of(bound);
-  return true;
 }
 
 inline bool has_host_name(const Ipv4Address& address) {

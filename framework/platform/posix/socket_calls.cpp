@@ -5,7 +5,6 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,10 +20,6 @@ namespace {
 
 constexpr const char* source_unit = "tcpip";
 
-int descriptor(Socket socket) {
-  return int(socket);
-}
-
 Socket new_socket(int type) {
   const int socket = ::socket(AF_INET, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (socket < 0) {
@@ -32,11 +27,6 @@ Socket new_socket(int type) {
     return no_socket;
   }
   return socket;
-}
-
-void set_option(Socket socket, int level, int option) {
-  const int on = 1;
-  setsockopt(descriptor(socket), level, option, &on, sizeof on);
 }
 
 bool would_block() {
@@ -54,55 +44,42 @@ Socket open_datagram() {
 }
 
 void close(Socket socket) {
-  ::close(descriptor(socket));
+  ::close(native(socket));
 }
 
 bool listen_at(Socket socket, const Ipv4Address& address, int backlog) {
   // A port left waiting by an earlier run can be listened on again at once.
-  set_option(socket, SOL_SOCKET, SO_REUSEADDR);
-  return bind_to(socket, address) && listen(descriptor(socket), backlog) == 0;
+  share_port(socket);
+  return bind_to(socket, address) && listen(native(socket), backlog) == 0;
 }
 
 bool bind_to(Socket socket, const Ipv4Address& address) {
   const sockaddr_in where = socket_address(address);
-  return bind(descriptor(socket), reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0;
+  return bind(native(socket), reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0;
 }
 
 Socket accept_waiting(Socket listener) {
-  const int socket = accept4(descriptor(listener), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  const int socket = accept4(native(listener), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
   return socket < 0 ? no_socket : socket;
 }
 
 bool connect_within(Socket socket, const Ipv4Address& address, int timeout_ms) {
   const sockaddr_in where = socket_address(address);
-  int result =
-      ::connect(descriptor(socket), reinterpret_cast<const sockaddr*>(&where), sizeof where);
+  int result = ::connect(native(socket), reinterpret_cast<const sockaddr*>(&where), sizeof where);
   if (result != 0 && errno == EINPROGRESS && wait_for_room(socket, timeout_ms)) {
     int error = 0;
     socklen_t size = sizeof error;
-    getsockopt(descriptor(socket), SOL_SOCKET, SO_ERROR, &error, &size);
+    getsockopt(native(socket), SOL_SOCKET, SO_ERROR, &error, &size);
     errno = error;
     result = error == 0 ? 0 : -1;
   }
   return result == 0;
 }
 
-void allow_broadcast(Socket socket) {
-  set_option(socket, SOL_SOCKET, SO_BROADCAST);
-}
-
-void share_port(Socket socket) {
-  set_option(socket, SOL_SOCKET, SO_REUSEADDR);
-}
-
-void send_without_delay(Socket socket) {
-  set_option(socket, IPPROTO_TCP, TCP_NODELAY);
-}
-
 Transfer send_some(Socket socket, const uint8_t* bytes, int length) {
   ssize_t written = 0;
   do {
-    written = ::send(descriptor(socket), bytes, size_t(length), MSG_NOSIGNAL);
+    written = ::send(native(socket), bytes, size_t(length), MSG_NOSIGNAL);
   } while (written < 0 && errno == EINTR);
   if (written > 0) return {int(written), false};
   return {0, written < 0 && would_block()};
@@ -111,14 +88,14 @@ Transfer send_some(Socket socket, const uint8_t* bytes, int length) {
 Transfer receive_some(Socket socket, uint8_t* buffer, int length) {
   ssize_t read = 0;
   do {
-    read = ::recv(descriptor(socket), buffer, size_t(length), 0);
+    read = ::recv(native(socket), buffer, size_t(length), 0);
   } while (read < 0 && errno == EINTR);
   if (read > 0) return {int(read), false};
   return {0, read < 0 && would_block()};
 }
 
 bool wait_for_room(Socket socket, int milliseconds) {
-  pollfd entry{descriptor(socket), POLLOUT, 0};
+  pollfd entry{native(socket), POLLOUT, 0};
   int ready = 0;
   do {
     ready = poll(&entry, 1, milliseconds);
@@ -128,7 +105,7 @@ bool wait_for_room(Socket socket, int milliseconds) {
 
 int send_to(Socket socket, const uint8_t* bytes, int length, const Ipv4Address& to) {
   const sockaddr_in where = socket_address(to);
-  const ssize_t sent = ::sendto(descriptor(socket), bytes, size_t(length), MSG_NOSIGNAL,
+  const ssize_t sent = ::sendto(native(socket), bytes, size_t(length), MSG_NOSIGNAL,
                                 reinterpret_cast<const sockaddr*>(&where), sizeof where);
   return sent > 0 ? int(sent) : 0;
 }
@@ -136,14 +113,10 @@ int send_to(Socket socket, const uint8_t* bytes, int length, const Ipv4Address& 
 int receive_from(Socket socket, uint8_t* buffer, int length, Ipv4Address* sender) {
   sockaddr_in from{};
   socklen_t size = sizeof from;
-  const ssize_t read = ::recvfrom(descriptor(socket), buffer, size_t(length), 0,
+  const ssize_t read = ::recvfrom(native(socket), buffer, size_t(length), 0,
                                   reinterpret_cast<sockaddr*>(&from), &size);
   if (read > 0) *sender = address_of(from);
   return int(read);
-}
-
-bool bound_address(Socket socket, Ipv4Address* address) {
-  return socket != no_socket && address_bound_to(descriptor(socket), address);
 }
 
 std::vector<std::array<uint8_t, 4>> interface_broadcasts() {

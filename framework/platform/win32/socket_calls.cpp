@@ -21,10 +21,6 @@ namespace {
 
 constexpr const char* source_unit = "tcpip";
 
-SOCKET handle(Socket socket) {
-  return static_cast<SOCKET>(socket);
-}
-
 void note(int line, const std::string& text) {
   report_error(source_unit, line, text.c_str(), severity_note);
 }
@@ -50,11 +46,6 @@ std::string error_text(int error) {
          (said.back() == '\n' || said.back() == '\r' || said.back() == ' ' || said.back() == '.'))
     said.pop_back();
   return said.empty() ? "error " + std::to_string(error) : said;
-}
-
-void set_option(Socket socket, int level, int option) {
-  const BOOL on = TRUE;
-  setsockopt(handle(socket), level, option, reinterpret_cast<const char*>(&on), sizeof on);
 }
 
 // A socket that child processes do not inherit and that never blocks the program.
@@ -96,27 +87,27 @@ Socket open_stream() {
 
 Socket open_datagram() {
   const Socket socket = new_socket(SOCK_DGRAM, IPPROTO_UDP);
-  if (socket != no_socket) ignore_unreachable_ports(handle(socket));
+  if (socket != no_socket) ignore_unreachable_ports(native(socket));
   return socket;
 }
 
 void close(Socket socket) {
-  closesocket(handle(socket));
+  closesocket(native(socket));
 }
 
 bool listen_at(Socket socket, const Ipv4Address& address, int backlog) {
   // No SO_REUSEADDR: on Windows it would let this socket take a port another program listens
   // on, and a port left waiting by an earlier run can be bound without it.
-  return bind_to(socket, address) && listen(handle(socket), backlog) == 0;
+  return bind_to(socket, address) && listen(native(socket), backlog) == 0;
 }
 
 bool bind_to(Socket socket, const Ipv4Address& address) {
   const sockaddr_in where = socket_address(address);
-  return bind(handle(socket), reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0;
+  return bind(native(socket), reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0;
 }
 
 Socket accept_waiting(Socket listener) {
-  const SOCKET socket = accept(handle(listener), nullptr, nullptr);
+  const SOCKET socket = accept(native(listener), nullptr, nullptr);
   if (socket == INVALID_SOCKET) return no_socket;
   if (!make_private_and_non_blocking(socket)) {
     note(__LINE__, "TCPIP::MonitorServer() : ioctlsocket() : " + last_error_text());
@@ -128,7 +119,7 @@ Socket accept_waiting(Socket listener) {
 
 bool connect_within(Socket socket, const Ipv4Address& address, int timeout_ms) {
   const sockaddr_in where = socket_address(address);
-  if (::connect(handle(socket), reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0)
+  if (::connect(native(socket), reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0)
     return true;
   if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
   if (wait_for_room(socket, std::max(0, timeout_ms))) return true;
@@ -136,31 +127,19 @@ bool connect_within(Socket socket, const Ipv4Address& address, int timeout_ms) {
   // too long has none.
   int error = 0;
   int size = sizeof error;
-  getsockopt(handle(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
+  getsockopt(native(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
   WSASetLastError(error == 0 ? WSAETIMEDOUT : error);
   return false;
 }
 
-void allow_broadcast(Socket socket) {
-  set_option(socket, SOL_SOCKET, SO_BROADCAST);
-}
-
-void share_port(Socket socket) {
-  set_option(socket, SOL_SOCKET, SO_REUSEADDR);
-}
-
-void send_without_delay(Socket socket) {
-  set_option(socket, IPPROTO_TCP, TCP_NODELAY);
-}
-
 Transfer send_some(Socket socket, const uint8_t* bytes, int length) {
-  const int written = ::send(handle(socket), reinterpret_cast<const char*>(bytes), length, 0);
+  const int written = ::send(native(socket), reinterpret_cast<const char*>(bytes), length, 0);
   if (written > 0) return {written, false};
   return {0, written < 0 && WSAGetLastError() == WSAEWOULDBLOCK};
 }
 
 Transfer receive_some(Socket socket, uint8_t* buffer, int length) {
-  const int read = ::recv(handle(socket), reinterpret_cast<char*>(buffer), length, 0);
+  const int read = ::recv(native(socket), reinterpret_cast<char*>(buffer), length, 0);
   if (read > 0) return {read, false};
   return {0, read < 0 && WSAGetLastError() == WSAEWOULDBLOCK};
 }
@@ -171,16 +150,16 @@ bool wait_for_room(Socket socket, int milliseconds) {
   fd_set failed;
   FD_ZERO(&writable);
   FD_ZERO(&failed);
-  FD_SET(handle(socket), &writable);
-  FD_SET(handle(socket), &failed);
+  FD_SET(native(socket), &writable);
+  FD_SET(native(socket), &failed);
   timeval limit{milliseconds / 1000, (milliseconds % 1000) * 1000};
   const int ready = select(0, nullptr, &writable, &failed, &limit);
-  return ready > 0 && FD_ISSET(handle(socket), &writable) && !FD_ISSET(handle(socket), &failed);
+  return ready > 0 && FD_ISSET(native(socket), &writable) && !FD_ISSET(native(socket), &failed);
 }
 
 int send_to(Socket socket, const uint8_t* bytes, int length, const Ipv4Address& to) {
   const sockaddr_in where = socket_address(to);
-  const int sent = ::sendto(handle(socket), reinterpret_cast<const char*>(bytes), length, 0,
+  const int sent = ::sendto(native(socket), reinterpret_cast<const char*>(bytes), length, 0,
                             reinterpret_cast<const sockaddr*>(&where), sizeof where);
   return sent > 0 ? sent : 0;
 }
@@ -188,17 +167,13 @@ int send_to(Socket socket, const uint8_t* bytes, int length, const Ipv4Address& 
 int receive_from(Socket socket, uint8_t* buffer, int length, Ipv4Address* sender) {
   sockaddr_in from{};
   int size = sizeof from;
-  int read = ::recvfrom(handle(socket), reinterpret_cast<char*>(buffer), length, 0,
+  int read = ::recvfrom(native(socket), reinterpret_cast<char*>(buffer), length, 0,
                         reinterpret_cast<sockaddr*>(&from), &size);
   // A datagram longer than the buffer arrives cut to the buffer, as on other systems, but
   // Winsock reports it as a failure.
   if (read < 0 && WSAGetLastError() == WSAEMSGSIZE) read = length;
   if (read > 0) *sender = address_of(from);
   return read;
-}
-
-bool bound_address(Socket socket, Ipv4Address* address) {
-  return socket != no_socket && address_bound_to(handle(socket), address);
 }
 
 std::vector<std::array<uint8_t, 4>> interface_broadcasts() {
