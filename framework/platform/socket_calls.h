@@ -1,7 +1,8 @@
 #pragma once
 // The system calls under the socket layer (tcpip.cpp), one back end for each system: POSIX
-// sockets in posix/, Winsock in win32/. Every socket they make is IPv4, non-blocking and not
-// inherited by child processes. A call that fails leaves its reason for last_error_text(); the
+// sockets in posix/, Winsock in win32/, with the calls that read alike on both in
+// socket_options.cpp. Every socket they make is IPv4, non-blocking and not inherited by child
+// processes. A call that fails leaves its reason for last_error_text(); the
 // few that log a note say so.
 
 #include <array>
