@@ -24,8 +24,11 @@ void note(int line, const std::string& text) {
   report_error(source_unit, line, text.c_str(), severity_note);
 }
 
-std::string where_text(const Ipv4Address& address) {
-  return address_text(address) + ":" + std::to_string(address.port);
+// Notes a call on `address` that failed, with the reason the system gave. The reason is taken
+// first: building the text may itself touch the system's last error.
+void note_failure(int line, const char* what, const Ipv4Address& address) {
+  const std::string reason = socket_calls::last_error_text();
+  note(line, what + address_text(address) + ":" + std::to_string(address.port) + " - " + reason);
 }
 
 template <size_t N>
@@ -66,8 +69,7 @@ int TCPIP::open_listener(const Ipv4Address& address) {
   const Socket socket = socket_calls::open_stream();
   if (socket == no_socket) return -1;
   if (!socket_calls::listen_at(socket, address, listen_backlog)) {
-    note(__LINE__, "TCPIP::open_listener() : Unable to listen on " + where_text(address) + " - " +
-                       socket_calls::last_error_text());
+    note_failure(__LINE__, "TCPIP::open_listener() : Unable to listen on ", address);
     socket_calls::close(socket);
     return -1;
   }
@@ -83,8 +85,7 @@ int TCPIP::open_datagram(const Ipv4Address& address, bool shared) {
   socket_calls::allow_broadcast(socket);
   if (shared) socket_calls::share_port(socket);
   if (!socket_calls::bind_to(socket, address)) {
-    note(__LINE__, "TCPIP::open_datagram() : Unable to bind " + where_text(address) + " - " +
-                       socket_calls::last_error_text());
+    note_failure(__LINE__, "TCPIP::open_datagram() : Unable to bind ", address);
     socket_calls::close(socket);
     return -1;
   }
@@ -98,8 +99,7 @@ int TCPIP::connect_to(const Ipv4Address& address, int timeout_ms) {
   const Socket socket = socket_calls::open_stream();
   if (socket == no_socket) return -1;
   if (!socket_calls::connect_within(socket, address, timeout_ms)) {
-    note(__LINE__, "TCPIP::connect_to() : Unable to connect to " + where_text(address) + " - " +
-                       socket_calls::last_error_text());
+    note_failure(__LINE__, "TCPIP::connect_to() : Unable to connect to ", address);
     socket_calls::close(socket);
     return -1;
   }
