@@ -66,7 +66,17 @@ Socket accept_waiting(Socket listener) {
 bool connect_within(Socket socket, const Ipv4Address& address, int timeout_ms) {
   const sockaddr_in where = socket_address(address);
   int result = ::connect(native(socket), reinterpret_cast<const sockaddr*>(&where), sizeof where);
-  if (result != 0 && errno == EINPROGRESS && wait_for_room(socket, timeout_ms)) {
+  if (result != 0 && errno == EINPROGRESS) {
+    // The attempt ends in a connection or in its failure, whose reason the socket keeps.
+    pollfd entry{native(socket), POLLOUT, 0};
+    int ready = 0;
+    do {
+      ready = poll(&entry, 1, timeout_ms);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) {
+      if (ready == 0) errno = ETIMEDOUT;
+      return false;
+    }
     int error = 0;
     socklen_t size = sizeof error;
     getsockopt(native(socket), SOL_SOCKET, SO_ERROR, &error, &size);

@@ -141,6 +141,20 @@ TEST_F(TransportTest, LengthsOutOfRangeAndMissingPeersAreRefused) {
   EXPECT_EQ(server_->send(1, byte), 1);
 }
 
+TEST_F(TransportTest, ARefusedConnectionSaysItWasRefused) {
+  // A port that was just listened on and is closed now: nobody takes the connection.
+  Ipv4Address closed = loopback;
+  {
+    TCPIP listening;
+    const int listener = listening.open_listener(closed);
+    ASSERT_GE(listener, 0);
+    ASSERT_TRUE(listening.listener_address(listener, &closed));
+  }
+  TCPIP raw;
+  EXPECT_EQ(raw.connect_to(closed, 5000), -1);
+  EXPECT_TRUE(log_has("Connection refused")) << read_file("msg.out");
+}
+
 TEST_F(TransportTest, MessageGoesOnTheWireAsItsLengthAndItsBytes) {
   TCPIP raw;
   Ipv4Address server_address = loopback;
