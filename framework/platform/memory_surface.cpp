@@ -68,4 +68,13 @@ bool MemorySurface::restore() {
   return true;
 }
 
+std::unique_ptr<MemorySurface> make_memory_surface(int width, int height, PixelMasks masks) {
+  if (width <= 0 || height <= 0) return nullptr;
+  try {
+    return std::make_unique<MemorySurface>(width, height, masks);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 }  // namespace platform

@@ -127,4 +127,8 @@ class MemorySurface : public Surface {
   bool refuse_restore_ = false;
 };
 
+// A new memory surface, or null for a size of no pixels or when memory runs out: what every
+// back end's create_memory_surface gives.
+std::unique_ptr<MemorySurface> make_memory_surface(int width, int height, PixelMasks masks);
+
 }  // namespace platform

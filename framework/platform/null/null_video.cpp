@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <new>
 #include <sstream>
 #include <thread>
 
@@ -88,13 +87,8 @@ Surface* NullVideo::create_front_surface() {
 }
 
 std::unique_ptr<MemorySurface> NullVideo::create_memory_surface(int width, int height) {
-  if (fail_at_ == Step::create_memory_surface || width <= 0 || height <= 0) return nullptr;
-  try {
-    return std::make_unique<MemorySurface>(width, height,
-                                           wants_555_pixels() ? masks_555 : masks_565);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  if (fail_at_ == Step::create_memory_surface) return nullptr;
+  return make_memory_surface(width, height, wants_555_pixels() ? masks_555 : masks_565);
 }
 
 void NullVideo::close_device() {

@@ -125,12 +125,7 @@ class SdlVideo : public Video {
   }
 
   std::unique_ptr<MemorySurface> create_memory_surface(int width, int height) override {
-    if (width <= 0 || height <= 0) return nullptr;
-    try {
-      return std::make_unique<MemorySurface>(width, height, masks_);
-    } catch (const std::bad_alloc&) {
-      return nullptr;
-    }
+    return make_memory_surface(width, height, masks_);
   }
 
   void close_device() override {
