@@ -36,9 +36,11 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   const IconImage icons[] = {editor_icon(32), editor_icon(16)};
-  const bool written = write_file(folder / "normal.cur", cursor_file_bytes(arrow_pointer())) &
-                       write_file(folder / "pointing.cur", cursor_file_bytes(pointing_pointer())) &
-                       write_file(folder / "busy.cur", cursor_file_bytes(busy_pointer())) &
-                       write_file(folder / "plateshop.ico", icon_file_bytes(icons));
-  return written ? 0 : 1;
+  // Every file is written even when one fails; each failure says which.
+  int failures = 0;
+  failures += !write_file(folder / "normal.cur", cursor_file_bytes(arrow_pointer()));
+  failures += !write_file(folder / "pointing.cur", cursor_file_bytes(pointing_pointer()));
+  failures += !write_file(folder / "busy.cur", cursor_file_bytes(busy_pointer()));
+  failures += !write_file(folder / "plateshop.ico", icon_file_bytes(icons));
+  return failures == 0 ? 0 : 1;
 }
