@@ -8,6 +8,7 @@
 
 #include "base/windows_1252.h"
 #include "framework/platform/sdl/sdl_library.h"
+#include "framework/platform/sdl/x11_errors.h"
 #include "framework/support/message_log.h"
 
 namespace platform {
@@ -387,6 +388,7 @@ std::unique_ptr<Video> create_sdl_video(std::string* why_not) {
     sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  if (std::strcmp(driver, "x11") == 0) tolerate_late_x11_errors();
   return std::make_unique<SdlVideo>(*sdl);
 }
 
