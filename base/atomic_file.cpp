@@ -115,8 +115,16 @@ int remove_stale_temporaries(const fs::path& folder) {
   return removed;
 }
 
-AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
-  const fs::path folder = target_.parent_path();
+AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)), replaced_(target_) {
+  if (!native_file::follow_links(target_, &replaced_)) {
+    fail(Step::follow_link, errno);
+    return;
+  }
+  if (native_file::is_read_only(replaced_)) {
+    fail(Step::check_target, EACCES);
+    return;
+  }
+  const fs::path folder = replaced_.parent_path();
   sweep_once(folder);
   for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
     temporary_ = folder / ("." + owner() + "-" + random_digits() + ".tmp");
@@ -130,8 +138,7 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
   }
   created_ = true;
   native_file::lock(fd_);
-  // The replacement keeps the permissions of the file it replaces.
-  native_file::copy_permissions(fd_, target_);
+  native_file::copy_owner_and_permissions(fd_, replaced_);
 }
 
 AtomicFile::~AtomicFile() {
@@ -183,8 +190,7 @@ bool AtomicFile::flush() {
   if (!ok() || fd_ < 0) return false;
   // A hole at the end exists once the file is as long as the bytes it stands for.
   if (ends_in_hole_ && !native_file::set_length(fd_, length_)) return fail(Step::write, errno);
-  if (!native_file::write_all(fd_, buffer_.data(), buffer_.size()))
-    return fail(Step::write, errno);
+  if (!native_file::write_all(fd_, buffer_.data(), buffer_.size())) return fail(Step::write, errno);
   buffer_.clear();
   return true;
 }
@@ -210,10 +216,10 @@ bool AtomicFile::finish() {
 
 bool AtomicFile::install(FolderSync folder_sync) {
   if (!ok() || !finished_ || installed_) return false;
-  if (!native_file::replace(temporary_, target_)) return fail(Step::install, errno);
+  if (!native_file::replace(temporary_, replaced_)) return fail(Step::install, errno);
   installed_ = true;
   temporary_.clear();
-  if (folder_sync == FolderSync::now) sync_folder(target_.parent_path());
+  if (folder_sync == FolderSync::now) sync_folder(folder());
   return true;
 }
 
@@ -229,6 +235,8 @@ std::string AtomicFile::failure() const {
   const char* what = "";
   switch (failed_step_) {
     case Step::none: return "";
+    case Step::follow_link: what = "cannot follow the link to the file"; break;
+    case Step::check_target: return "the file is read-only";
     case Step::create: what = "cannot create a temporary file beside it"; break;
     case Step::write: what = "cannot write the temporary file"; break;
     case Step::finish: what = "cannot push the temporary file to the disk"; break;
