@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -87,6 +88,19 @@ void sweep_once(const fs::path& folder) {
   remove_stale_temporaries(folder);
 }
 
+// Why a target is refused before anything is written.
+struct Refusal {
+  AtomicFile::Step step;
+  int error_number;
+};
+
+// Follows the links of `target` into `replaced`, the file that would be replaced; why that file
+// may not be, or nothing.
+std::optional<Refusal> check_target(const fs::path& target, fs::path* replaced);
+
+// What failed at `step`, with the system's reason `error_number`.
+std::string failure_phrase(AtomicFile::Step step, int error_number);
+
 }  // namespace
 
 void sync_folder(const fs::path& folder) {
@@ -116,12 +130,8 @@ int remove_stale_temporaries(const fs::path& folder) {
 }
 
 AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)), replaced_(target_) {
-  if (!native_file::follow_links(target_, &replaced_)) {
-    fail(Step::follow_link, errno);
-    return;
-  }
-  if (native_file::is_read_only(replaced_)) {
-    fail(Step::check_target, EACCES);
+  if (const std::optional<Refusal> refused = check_target(target_, &replaced_)) {
+    fail(refused->step, refused->error_number);
     return;
   }
   const fs::path folder = replaced_.parent_path();
@@ -232,8 +242,22 @@ bool AtomicFile::fail(Step step, int error_number) {
 }
 
 std::string AtomicFile::failure() const {
+  return failure_phrase(failed_step_, error_number_);
+}
+
+std::optional<std::string> refusal_to_replace(const fs::path& target) {
+  fs::path replaced;
+  const std::optional<Refusal> refused = check_target(target, &replaced);
+  if (!refused) return std::nullopt;
+  return failure_phrase(refused->step, refused->error_number);
+}
+
+namespace {
+
+std::string failure_phrase(AtomicFile::Step step, int error_number) {
+  using Step = AtomicFile::Step;
   const char* what = "";
-  switch (failed_step_) {
+  switch (step) {
     case Step::none: return "";
     case Step::follow_link: what = "cannot follow the link to the file"; break;
     case Step::check_target: return "the file is read-only";
@@ -242,8 +266,17 @@ std::string AtomicFile::failure() const {
     case Step::finish: what = "cannot push the temporary file to the disk"; break;
     case Step::install: what = "cannot replace the file"; break;
   }
-  return std::string(what) + " (" + std::strerror(error_number_) + ")";
+  return std::string(what) + " (" + std::strerror(error_number) + ")";
 }
+
+std::optional<Refusal> check_target(const fs::path& target, fs::path* replaced) {
+  if (!native_file::follow_links(target, replaced))
+    return Refusal{AtomicFile::Step::follow_link, errno};
+  if (native_file::is_read_only(*replaced)) return Refusal{AtomicFile::Step::check_target, EACCES};
+  return std::nullopt;
+}
+
+}  // namespace
 
 void AtomicFile::discard() {
   if (fd_ >= 0) native_file::close(fd_);

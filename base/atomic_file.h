@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -111,6 +112,11 @@ std::vector<bool> finish_side_by_side(const std::vector<AtomicFile*>& files);
 // Pushes the entries of `folder` (the renames into it) to the disk. Some file systems refuse to;
 // the files themselves are safe by then, so that is not a failure.
 void sync_folder(const std::filesystem::path& folder);
+
+// Why an AtomicFile of `target` would be refused before anything is written, as its failure()
+// would say ("the file is read-only"); nothing when it would not be. For a caller that checks
+// every file before it writes any.
+std::optional<std::string> refusal_to_replace(const std::filesystem::path& target);
 
 // Writes `bytes` as the whole of `target` through an AtomicFile. On failure, `failure` (when
 // given) receives its phrase.

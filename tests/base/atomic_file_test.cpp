@@ -245,6 +245,7 @@ TEST_F(AtomicFileTest, ALinkThatLeadsBackToItselfIsRefusedWithItsReason) {
   EXPECT_EQ(file.failed_step(), AtomicFile::Step::follow_link);
   EXPECT_EQ(file.failure(),
             "cannot follow the link to the file (" + std::string(strerror(ELOOP)) + ")");
+  EXPECT_EQ(refusal_to_replace("a.dat"), file.failure());
   EXPECT_EQ(names_in("."), (std::vector<std::string>{"a.dat", "b.dat"}));
 }
 
@@ -266,9 +267,11 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
     std::string failure;
     EXPECT_FALSE(write_file_atomically(name, bytes_of("new clubs"), &failure));
     EXPECT_EQ(failure, "the file is read-only");
+    EXPECT_EQ(refusal_to_replace(name), "the file is read-only");
   }
   EXPECT_EQ(read_file("real/clubs.dat"), "old clubs");
   EXPECT_EQ(names_in("real"), std::vector<std::string>{"clubs.dat"});
+  EXPECT_EQ(refusal_to_replace("real/missing.dat"), std::nullopt);
 
   // For a writer that may write to any file, any permission to write is enough.
 #if defined(_WIN32)
