@@ -148,6 +148,7 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)), replaced_(
   }
   created_ = true;
   native_file::lock(fd_);
+  // From the start, so that the bytes of a private file are never open to others.
   native_file::copy_owner_and_permissions(fd_, replaced_);
 }
 
@@ -215,6 +216,9 @@ bool AtomicFile::start_writeback() {
 bool AtomicFile::finish() {
   if (!ok() || fd_ < 0 || finished_) return false;
   if (!flush()) return false;
+  // Again once every byte is written: a write by a process without the privilege clears the
+  // set-user-id and set-group-id bits.
+  native_file::copy_owner_and_permissions(fd_, replaced_);
   if (!native_file::sync(fd_)) return fail(Step::finish, errno);
   // The lock goes with the descriptor; the temporary is renamed at once, or removed.
   const bool closed = native_file::close(fd_);

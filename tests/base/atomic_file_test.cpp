@@ -306,7 +306,8 @@ TEST_F(AtomicFileTest, TheReplacementKeepsTheOwnerAndGroupWhereThisUserMayGiveTh
   if (!group) GTEST_SKIP() << "this user belongs to no group but its own, so none can be kept";
   write_file("Mg0102.exe", "old game");
   ASSERT_EQ(::chown("Mg0102.exe", owner, *group), 0) << strerror(errno);
-  // Set after the owner, as a change of owner clears it; the replacement must keep it too.
+  // Set after the owner, as a change of owner clears it, and so does a write by a user without
+  // the privilege: the replacement must keep it all the same.
   const mode_t mode = S_ISGID | S_IRWXU | S_IRGRP | S_IXGRP;
   ASSERT_EQ(::chmod("Mg0102.exe", mode), 0);
 
