@@ -94,12 +94,30 @@ struct Refusal {
   int error_number;
 };
 
+// What failed at `step`, with the system's reason `error_number`.
+std::string failure_phrase(AtomicFile::Step step, int error_number) {
+  using Step = AtomicFile::Step;
+  const char* what = "";
+  switch (step) {
+    case Step::none: return "";
+    case Step::follow_link: what = "cannot follow the link to the file"; break;
+    case Step::check_target: return "the file is read-only";
+    case Step::create: what = "cannot create a temporary file beside it"; break;
+    case Step::write: what = "cannot write the temporary file"; break;
+    case Step::finish: what = "cannot push the temporary file to the disk"; break;
+    case Step::install: what = "cannot replace the file"; break;
+  }
+  return std::string(what) + " (" + std::strerror(error_number) + ")";
+}
+
 // Follows the links of `target` into `replaced`, the file that would be replaced; why that file
 // may not be, or nothing.
-std::optional<Refusal> check_target(const fs::path& target, fs::path* replaced);
-
-// What failed at `step`, with the system's reason `error_number`.
-std::string failure_phrase(AtomicFile::Step step, int error_number);
+std::optional<Refusal> check_target(const fs::path& target, fs::path* replaced) {
+  if (!native_file::follow_links(target, replaced))
+    return Refusal{AtomicFile::Step::follow_link, errno};
+  if (native_file::is_read_only(*replaced)) return Refusal{AtomicFile::Step::check_target, EACCES};
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -255,32 +273,6 @@ std::optional<std::string> refusal_to_replace(const fs::path& target) {
   if (!refused) return std::nullopt;
   return failure_phrase(refused->step, refused->error_number);
 }
-
-namespace {
-
-std::string failure_phrase(AtomicFile::Step step, int error_number) {
-  using Step = AtomicFile::Step;
-  const char* what = "";
-  switch (step) {
-    case Step::none: return "";
-    case Step::follow_link: what = "cannot follow the link to the file"; break;
-    case Step::check_target: return "the file is read-only";
-    case Step::create: what = "cannot create a temporary file beside it"; break;
-    case Step::write: what = "cannot write the temporary file"; break;
-    case Step::finish: what = "cannot push the temporary file to the disk"; break;
-    case Step::install: what = "cannot replace the file"; break;
-  }
-  return std::string(what) + " (" + std::strerror(error_number) + ")";
-}
-
-std::optional<Refusal> check_target(const fs::path& target, fs::path* replaced) {
-  if (!native_file::follow_links(target, replaced))
-    return Refusal{AtomicFile::Step::follow_link, errno};
-  if (native_file::is_read_only(*replaced)) return Refusal{AtomicFile::Step::check_target, EACCES};
-  return std::nullopt;
-}
-
-}  // namespace
 
 void AtomicFile::discard() {
   if (fd_ >= 0) native_file::close(fd_);
