@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -87,6 +88,37 @@ void sweep_once(const fs::path& folder) {
   remove_stale_temporaries(folder);
 }
 
+// Why a target is refused before anything is written.
+struct Refusal {
+  AtomicFile::Step step;
+  int error_number;
+};
+
+// What failed at `step`, with the system's reason `error_number`.
+std::string failure_phrase(AtomicFile::Step step, int error_number) {
+  using Step = AtomicFile::Step;
+  const char* what = "";
+  switch (step) {
+    case Step::none: return "";
+    case Step::follow_link: what = "cannot follow the link to the file"; break;
+    case Step::check_target: return "the file is read-only";
+    case Step::create: what = "cannot create a temporary file beside it"; break;
+    case Step::write: what = "cannot write the temporary file"; break;
+    case Step::finish: what = "cannot push the temporary file to the disk"; break;
+    case Step::install: what = "cannot replace the file"; break;
+  }
+  return std::string(what) + " (" + std::strerror(error_number) + ")";
+}
+
+// Follows the links of `target` into `replaced`, the file that would be replaced; why that file
+// may not be, or nothing.
+std::optional<Refusal> check_target(const fs::path& target, fs::path* replaced) {
+  if (!native_file::follow_links(target, replaced))
+    return Refusal{AtomicFile::Step::follow_link, errno};
+  if (native_file::is_read_only(*replaced)) return Refusal{AtomicFile::Step::check_target, EACCES};
+  return std::nullopt;
+}
+
 }  // namespace
 
 void sync_folder(const fs::path& folder) {
@@ -115,8 +147,12 @@ int remove_stale_temporaries(const fs::path& folder) {
   return removed;
 }
 
-AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
-  const fs::path folder = target_.parent_path();
+AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)), replaced_(target_) {
+  if (const std::optional<Refusal> refused = check_target(target_, &replaced_)) {
+    fail(refused->step, refused->error_number);
+    return;
+  }
+  const fs::path folder = replaced_.parent_path();
   sweep_once(folder);
   for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
     temporary_ = folder / ("." + owner() + "-" + random_digits() + ".tmp");
@@ -130,8 +166,8 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
   }
   created_ = true;
   native_file::lock(fd_);
-  // The replacement keeps the permissions of the file it replaces.
-  native_file::copy_permissions(fd_, target_);
+  // From the start, so that the bytes of a private file are never open to others.
+  native_file::copy_owner_and_permissions(fd_, replaced_);
 }
 
 AtomicFile::~AtomicFile() {
@@ -183,8 +219,7 @@ bool AtomicFile::flush() {
   if (!ok() || fd_ < 0) return false;
   // A hole at the end exists once the file is as long as the bytes it stands for.
   if (ends_in_hole_ && !native_file::set_length(fd_, length_)) return fail(Step::write, errno);
-  if (!native_file::write_all(fd_, buffer_.data(), buffer_.size()))
-    return fail(Step::write, errno);
+  if (!native_file::write_all(fd_, buffer_.data(), buffer_.size())) return fail(Step::write, errno);
   buffer_.clear();
   return true;
 }
@@ -199,6 +234,9 @@ bool AtomicFile::start_writeback() {
 bool AtomicFile::finish() {
   if (!ok() || fd_ < 0 || finished_) return false;
   if (!flush()) return false;
+  // Again once every byte is written: a write by a process without the privilege clears the
+  // set-user-id and set-group-id bits.
+  native_file::copy_owner_and_permissions(fd_, replaced_);
   if (!native_file::sync(fd_)) return fail(Step::finish, errno);
   // The lock goes with the descriptor; the temporary is renamed at once, or removed.
   const bool closed = native_file::close(fd_);
@@ -210,10 +248,10 @@ bool AtomicFile::finish() {
 
 bool AtomicFile::install(FolderSync folder_sync) {
   if (!ok() || !finished_ || installed_) return false;
-  if (!native_file::replace(temporary_, target_)) return fail(Step::install, errno);
+  if (!native_file::replace(temporary_, replaced_)) return fail(Step::install, errno);
   installed_ = true;
   temporary_.clear();
-  if (folder_sync == FolderSync::now) sync_folder(target_.parent_path());
+  if (folder_sync == FolderSync::now) sync_folder(folder());
   return true;
 }
 
@@ -226,15 +264,14 @@ bool AtomicFile::fail(Step step, int error_number) {
 }
 
 std::string AtomicFile::failure() const {
-  const char* what = "";
-  switch (failed_step_) {
-    case Step::none: return "";
-    case Step::create: what = "cannot create a temporary file beside it"; break;
-    case Step::write: what = "cannot write the temporary file"; break;
-    case Step::finish: what = "cannot push the temporary file to the disk"; break;
-    case Step::install: what = "cannot replace the file"; break;
-  }
-  return std::string(what) + " (" + std::strerror(error_number_) + ")";
+  return failure_phrase(failed_step_, error_number_);
+}
+
+std::optional<std::string> refusal_to_replace(const fs::path& target) {
+  fs::path replaced;
+  const std::optional<Refusal> refused = check_target(target, &replaced);
+  if (!refused) return std::nullopt;
+  return failure_phrase(refused->step, refused->error_number);
 }
 
 void AtomicFile::discard() {

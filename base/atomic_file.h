@@ -1,8 +1,13 @@
 #pragma once
 // Replacing a player's file safely. Everything is written to a temporary file in the target's
-// folder, pushed to the disk, given the permissions of the file it replaces, and renamed over the
-// target only once complete; the folder is then pushed to the disk too. An interrupted or failed
-// write leaves the old file as it was.
+// folder, pushed to the disk, given the owner, group and permissions of the file it replaces, and
+// renamed over the target only once complete; the folder is then pushed to the disk too. An
+// interrupted or failed write leaves the old file as it was.
+//
+// A target that is a symbolic link stays one: the file at the end of the link (of a chain of
+// links) is the one replaced, from a temporary in that file's folder. A link whose end does not
+// exist gets that file made. A target this user may not write to is refused before anything is
+// written, although the folder would let it be replaced: the player made it read-only.
 //
 // Temporary names are short (".OWNER-xxxxxxxx.tmp"), so a target whose own name is as long as the
 // file system allows can still be replaced. A temporary is locked while it is written; one that
@@ -12,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,9 +34,10 @@ int remove_stale_temporaries(const std::filesystem::path& folder);
 class AtomicFile {
  public:
   // The step at which writing failed.
-  enum class Step { none, create, write, finish, install };
+  enum class Step { none, follow_link, check_target, create, write, finish, install };
 
-  // Creates a temporary file beside `target` (the name is used as given: resolve case first).
+  // Creates a temporary file beside the file `target` names (the name is used as given: resolve
+  // case first).
   explicit AtomicFile(std::filesystem::path target);
   // Removes the temporary unless it was installed.
   ~AtomicFile();
@@ -42,6 +49,10 @@ class AtomicFile {
   // False once any step has failed.
   bool ok() const { return failed_step_ == Step::none; }
   const std::filesystem::path& target() const { return target_; }
+  // The file that is replaced: `target`, or the end of the links it is.
+  const std::filesystem::path& replaced() const { return replaced_; }
+  // The folder whose entries install() changes, for a caller that pushes it to the disk.
+  std::filesystem::path folder() const { return replaced_.parent_path(); }
   // Bytes written so far.
   int64_t length() const { return length_; }
 
@@ -72,7 +83,8 @@ class AtomicFile {
   Step failed_step() const { return failed_step_; }
   // The system's error number of the failure, 0 when there was none.
   int error_number() const { return error_number_; }
-  // What went wrong, as a phrase: "cannot create a temporary file beside it (Permission denied)".
+  // What went wrong, as a phrase: "cannot create a temporary file beside it (Permission denied)",
+  // "the file is read-only".
   std::string failure() const;
 
  private:
@@ -80,6 +92,7 @@ class AtomicFile {
   void discard();
 
   std::filesystem::path target_;
+  std::filesystem::path replaced_;
   std::filesystem::path temporary_;
   int fd_ = -1;
   std::vector<uint8_t> buffer_;
@@ -99,6 +112,11 @@ std::vector<bool> finish_side_by_side(const std::vector<AtomicFile*>& files);
 // Pushes the entries of `folder` (the renames into it) to the disk. Some file systems refuse to;
 // the files themselves are safe by then, so that is not a failure.
 void sync_folder(const std::filesystem::path& folder);
+
+// Why an AtomicFile of `target` would be refused before anything is written, as its failure()
+// would say ("the file is read-only"); nothing when it would not be. For a caller that checks
+// every file before it writes any.
+std::optional<std::string> refusal_to_replace(const std::filesystem::path& target);
 
 // Writes `bytes` as the whole of `target` through an AtomicFile. On failure, `failure` (when
 // given) receives its phrase.

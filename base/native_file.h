@@ -39,8 +39,17 @@ void unmap(void* address, std::size_t length);
 // An exclusive lock on the whole file, held until it is closed. `try_lock` does not wait.
 void lock(int fd);
 bool try_lock(int fd);
-// Gives the file the permissions of `model` when that is a regular file.
-void copy_permissions(int fd, const std::filesystem::path& model);
+// Gives the file the owner, group and permissions of `model` when that is a regular file. An
+// owner or group that this process may not give is left as it is: the permissions still follow.
+void copy_owner_and_permissions(int fd, const std::filesystem::path& model);
+
+// The file that writing `path` reaches: `path` itself, or, when it is a symbolic link, what the
+// chain of links ends at, a relative link read from the link's own folder. The end need not
+// exist. False, with errno set (ELOOP for a chain that does not end), when it cannot be followed.
+bool follow_links(const std::filesystem::path& path, std::filesystem::path* reached);
+// Whether `path` is an existing regular file that this process may not write to. The superuser
+// may write to any file, so for it a file is read-only when nobody has the permission to write.
+bool is_read_only(const std::filesystem::path& path);
 
 // Renames `from` over `to`, replacing it in one step.
 bool replace(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -5,11 +5,32 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <string>
 
 #include "base/native_file.h"
 
 namespace native_file {
+namespace {
+
+// As many links as the system itself follows in one path before it gives up.
+constexpr int most_links_followed = 40;
+
+// What the link at `path` holds; false with errno set when it cannot be read.
+bool read_link(const std::filesystem::path& path, std::filesystem::path* held) {
+  char text[PATH_MAX + 1];
+  const ssize_t length = ::readlink(path.c_str(), text, sizeof text);
+  if (length < 0) return false;
+  if (static_cast<size_t>(length) >= sizeof text) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  *held = std::filesystem::path(std::string(text, static_cast<size_t>(length)));
+  return true;
+}
+
+}  // namespace
 
 int create_new(const std::filesystem::path& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -94,10 +115,43 @@ bool try_lock(int fd) {
   return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-void copy_permissions(int fd, const std::filesystem::path& model) {
+void copy_owner_and_permissions(int fd, const std::filesystem::path& model) {
   struct stat existing {};
-  if (::stat(model.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-    ::fchmod(fd, existing.st_mode & 07777);
+  if (::stat(model.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) return;
+  struct stat made {};
+  const bool same_owner =
+      ::fstat(fd, &made) == 0 && made.st_uid == existing.st_uid && made.st_gid == existing.st_gid;
+  // Only the superuser may give a file to another user; anyone may give it one of their groups.
+  if (!same_owner && ::fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
+      ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+    // Neither is permitted: the file stays the writer's, as a new file would be.
+  }
+  // After the owner: a change of owner clears the set-user-id and set-group-id bits.
+  ::fchmod(fd, existing.st_mode & 07777);
+}
+
+bool follow_links(const std::filesystem::path& path, std::filesystem::path* reached) {
+  std::filesystem::path current = path;
+  for (int followed = 0; followed <= most_links_followed; ++followed) {
+    struct stat status {};
+    // Whatever is not a link (nothing at all, too) is where the chain ends.
+    if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      *reached = current;
+      return true;
+    }
+    std::filesystem::path held;
+    if (!read_link(current, &held)) return false;
+    current = held.is_absolute() ? held : current.parent_path() / held;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+bool is_read_only(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (::geteuid() == 0) return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
 bool replace(const std::filesystem::path& from, const std::filesystem::path& to) {

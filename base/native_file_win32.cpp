@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <string>
 
 #include "base/native_file.h"
 
@@ -42,6 +43,38 @@ bool lock_whole(int fd, DWORD flags) {
   OVERLAPPED from_start{};
   return LockFileEx(handle_of(fd), LOCKFILE_EXCLUSIVE_LOCK | flags, 0, MAXDWORD, MAXDWORD,
                     &from_start) != 0;
+}
+
+// A path as the system gives it back, without the prefix of its long form where the short form
+// names the same file: "\\?\C:\Games\Mg0102.exe" becomes "C:\Games\Mg0102.exe". A path too
+// long for the short form keeps the prefix.
+std::wstring without_long_prefix(const std::wstring& path) {
+  const std::wstring prefix = L"\\\\?\\";
+  const std::wstring network = prefix + L"UNC\\";
+  std::wstring shorter = path;
+  if (path.rfind(network, 0) == 0) {
+    shorter = L"\\\\" + path.substr(network.size());
+  } else if (path.rfind(prefix, 0) == 0 && path.size() >= prefix.size() + 3 &&
+             path[prefix.size() + 1] == L':') {
+    shorter = path.substr(prefix.size());
+  }
+  return shorter.size() < MAX_PATH ? shorter : path;
+}
+
+// The path of the file an open handle stands for; empty when the system cannot say.
+std::wstring final_path_of(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD length = GetFinalPathNameByHandleW(
+        file, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return without_long_prefix(path);
+    }
+    path.assign(length, L'\0');  // the length the whole path needs, with its end
+  }
+  return {};
 }
 
 }  // namespace
@@ -114,8 +147,32 @@ bool try_lock(int fd) {
   return lock_whole(fd, LOCKFILE_FAIL_IMMEDIATELY);
 }
 
-// Files take their permissions from the folder they are made in.
-void copy_permissions(int, const std::filesystem::path&) {}
+// Files take their owner and permissions from the folder they are made in.
+void copy_owner_and_permissions(int, const std::filesystem::path&) {}
+
+// A link there is a reparse point; the system follows the whole chain when the file is opened,
+// and names the file it reached. A link whose end cannot be opened is left to the system, which
+// then replaces the link itself.
+bool follow_links(const std::filesystem::path& path, std::filesystem::path* reached) {
+  *reached = path;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return true;
+  const HANDLE file =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return true;
+  const std::wstring final_path = final_path_of(file);
+  CloseHandle(file);
+  if (!final_path.empty()) *reached = std::filesystem::path(final_path);
+  return true;
+}
+
+bool is_read_only(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         (attributes & FILE_ATTRIBUTE_READONLY);
+}
 
 bool replace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

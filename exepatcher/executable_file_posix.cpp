@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/atomic_file.h"
 #include "exepatcher/executable_file.h"
 
 namespace exepatcher {
@@ -16,6 +17,9 @@ std::optional<std::string> open_problem(const fs::path& path, FileAccess access)
   std::error_code ec;
   if (fs::is_directory(path, ec)) return "a folder, not a file";
   if (!fs::is_regular_file(path, ec)) return "no such file";
+  // Refused as every program of the kit refuses to replace it.
+  if (access == FileAccess::kReadWrite)
+    if (std::optional<std::string> refused = refusal_to_replace(path)) return refused;
   const int fd = ::open(path.c_str(), access == FileAccess::kRead ? O_RDONLY : O_RDWR);
   if (fd < 0) return std::string(std::strerror(errno));
   ::close(fd);

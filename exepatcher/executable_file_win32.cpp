@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/atomic_file.h"
 #include "exepatcher/executable_file.h"
 
 namespace exepatcher {
@@ -29,6 +30,9 @@ std::optional<std::string> open_problem(const fs::path& path, FileAccess access)
   std::error_code ec;
   if (fs::is_directory(path, ec)) return "a folder, not a file";
   if (!fs::is_regular_file(path, ec)) return "no such file";
+  // Refused as every program of the kit refuses to replace it.
+  if (access == FileAccess::kReadWrite)
+    if (std::optional<std::string> refused = refusal_to_replace(path)) return refused;
   const DWORD rights = access == FileAccess::kRead ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   const HANDLE file =
       CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

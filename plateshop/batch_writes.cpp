@@ -13,10 +13,6 @@ namespace {
 // not fall far behind the conversion.
 constexpr size_t most_pictures_in_flight = 16;
 
-std::string why_not_written(const AtomicFile& file) {
-  return system_reason(file.error_number());
-}
-
 }  // namespace
 
 BatchWrites::BatchWrites() : settler_([this] { settle_in_order(); }) {}
@@ -41,14 +37,14 @@ bool BatchWrites::add(const std::string& target, const REGION& region) {
         "write_picture() : unable to write " + quoted(target) + ": it is a folder");
   auto file = std::make_unique<AtomicFile>(path);
   if (!file->created())
-    return refuse_with_detail("Unable to open output file",
-                              "write_picture() : unable to write " + quoted(target) + ": " +
-                                  why_unwritable(target, file->error_number()));
+    return refuse_with_detail("Unable to open output file", "write_picture() : unable to write " +
+                                                                quoted(target) + ": " +
+                                                                why_writer_failed(*file, target));
   if (!write_region_file(region, *file) || !file->start_writeback())
-    return refuse_with_detail(
-        "Unable to write output file",
-        "write_picture() : unable to write " + quoted(target) + ": " + why_not_written(*file));
-  folders_.insert(std::filesystem::path(path).parent_path().string());
+    return refuse_with_detail("Unable to write output file", "write_picture() : unable to write " +
+                                                                 quoted(target) + ": " +
+                                                                 why_writer_failed(*file, target));
+  folders_.insert(file->folder().string());
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return pending_.size() < most_pictures_in_flight; });
   pending_.push_back({target, std::move(file)});
@@ -89,9 +85,9 @@ void BatchWrites::report_failures() {
     failed.swap(failed_);
   }
   for (const Pending& picture : failed)
-    refuse_with_detail("Unable to write output file", "write_picture() : unable to write " +
-                                                          quoted(picture.target) + ": " +
-                                                          why_not_written(*picture.file));
+    refuse_with_detail("Unable to write output file",
+                       "write_picture() : unable to write " + quoted(picture.target) + ": " +
+                           why_writer_failed(*picture.file, picture.target));
 }
 
 int BatchWrites::finish() {

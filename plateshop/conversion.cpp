@@ -74,11 +74,11 @@ void prepare_buffer_file(const PictureKindInfo& kind) {
   AtomicFile buffer(path_for_writing(kind.buffer_file));
   if (!buffer.created() || copy_stream(picture.get(), buffer) != CopyOutcome::copied ||
       !buffer.commit()) {
-    const int error = buffer.ok() ? errno : buffer.error_number();
     const std::string buffer_name = kind.buffer_file;
+    const std::string reason =
+        buffer.ok() ? why_unwritable(buffer_name, errno) : why_writer_failed(buffer, buffer_name);
     refuse_with_detail(kind.buffer_failure_text, "prepare_buffer_files() : unable to write " +
-                                                     quoted(buffer_name) + ": " +
-                                                     why_unwritable(buffer_name, error));
+                                                     quoted(buffer_name) + ": " + reason);
   }
 }
 
@@ -183,11 +183,14 @@ bool compose_region(PictureKind kind, const char* bitmap_file, OwnedRegion& regi
 
 int save_into_buffer(PictureKind kind, const char* bitmap_file, const REGION& region) {
   const PictureKindInfo& info = picture_kind_info(kind);
-  if (!save_region(&region, info.buffer_file))
+  std::string failure;
+  if (!save_region(&region, info.buffer_file, &failure)) {
+    const std::string reason = failure.empty() ? "" : " (" + failure + ")";
     return refuse_with_detail("Unable to save region", "convert_bitmap() : unable to save " +
                                                            quoted(bitmap_file ? bitmap_file : "") +
                                                            " into " + quoted(info.buffer_file) +
-                                                           ": " + last_report_text());
+                                                           ": " + last_report_text() + reason);
+  }
   return 1;
 }
 
@@ -210,12 +213,10 @@ int copy_file(const char* source, const char* destination, const CopyFailureText
                               "copy_file() : unable to write " + quoted(to) + ": " +
                                   (to.empty() ? "no name was given" : "it is a folder"));
   AtomicFile out(path_for_writing(to));
-  if (!out.created()) {
-    const int error = out.error_number();
+  if (!out.created())
     return refuse_with_detail(
         texts.destination_unopened,
-        "copy_file() : unable to write " + quoted(to) + ": " + why_unwritable(to, error));
-  }
+        "copy_file() : unable to write " + quoted(to) + ": " + why_writer_failed(out, to));
   errno = 0;
   const CopyOutcome outcome = copy_stream(in.get(), out);
   const int copy_error = out.ok() ? errno : out.error_number();

@@ -43,6 +43,13 @@ std::string why_unwritable(const std::string& path, int error_number) {
   return system_reason(error_number);
 }
 
+std::string why_writer_failed(const AtomicFile& file, const std::string& path) {
+  const AtomicFile::Step step = file.failed_step();
+  if (step == AtomicFile::Step::follow_link || step == AtomicFile::Step::check_target)
+    return file.failure();
+  return why_unwritable(path, file.error_number());
+}
+
 std::string system_reason(int error_number) {
   return error_number != 0 ? std::strerror(error_number) : "the system gave no reason";
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/atomic_file.h"
 #include "base/source_place.h"
 
 // Why the file `path` cannot be opened for reading: it does not exist, it is a folder, or the
@@ -15,6 +16,10 @@ std::optional<std::string> why_unreadable(const std::string& path);
 // Why no file can be written at `path`: its folder does not exist, it is a folder, or the
 // system's reason `error_number` (errno as the failed call left it).
 std::string why_unwritable(const std::string& path, int error_number);
+
+// Why `file`, the replacement of `path`, failed: refused by the writer before anything was written
+// ("the file is read-only"), else as why_unwritable says with the writer's error number.
+std::string why_writer_failed(const AtomicFile& file, const std::string& path);
 
 // The system's text for `error_number` (errno as a failed call left it).
 std::string system_reason(int error_number);

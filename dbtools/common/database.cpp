@@ -338,8 +338,10 @@ bool finish_all(SaveJob& job) {
     if (finished[i]) continue;
     ok = false;
     const bool is_index = job.index_written && i + 1 == job.files.size();
-    emit_error("Cannot %s %s file %s\n", file.created() ? "write" : "create",
-               is_index ? "index" : "table", file.target().string().c_str());
+    emit_error("Cannot %s %s file %s: %s\n",
+               file.failed_step() == AtomicFile::Step::create ? "create" : "write",
+               is_index ? "index" : "table", file.target().string().c_str(),
+               file.failure().c_str());
   }
   return ok;
 }
@@ -347,7 +349,7 @@ bool finish_all(SaveJob& job) {
 // Pushes the renames into the folders of the written files to the disk.
 void sync_folders(const SaveJob& job) {
   std::set<std::filesystem::path> folders;
-  for (const auto& file : job.files) folders.insert(file->target().parent_path());
+  for (const auto& file : job.files) folders.insert(file->folder());
   for (const auto& folder : folders) sync_folder(folder);
 }
 
@@ -362,7 +364,7 @@ bool install_all(SaveJob& job, const char* folder) {
       continue;
     }
     sync_folders(job);
-    emit_error("Cannot replace %s\n", file->target().string().c_str());
+    emit_error("Cannot replace %s: %s\n", file->target().string().c_str(), file->failure().c_str());
     if (installed == 0) {
       emit_error("Database in %s not saved; its files are unchanged\n", folder);
     } else {

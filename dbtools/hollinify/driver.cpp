@@ -118,8 +118,10 @@ RunOutcome save(AdjusterRun& run) {
     return RunOutcome::failed;
   }
   if (setup && !setup->install()) {
-    emit_error("Cannot replace %s: the database is saved, but this file keeps its old seasons\n",
-               setup->target().string().c_str());
+    emit_error(
+        "Cannot replace %s (%s): the database is saved, but this file keeps its old "
+        "seasons\n",
+        setup->target().string().c_str(), setup->failure().c_str());
     std::printf("Database saved in %s, but not its player_setup.cfg\n", folder);
     return RunOutcome::failed;
   }
@@ -140,7 +142,7 @@ bool confirmed(const SaveDecision& decision) {
 std::optional<std::string> database_path(const CommandLine& command) {
   if (command.path) return command.path;
   char* chosen = open_file_dialog("Select MG0102 database", "Database indices", "index.dat",
-                                 FileDialogStyle::explorer);
+                                  FileDialogStyle::explorer);
   if (chosen == nullptr) return std::nullopt;
   std::string path = chosen;
   std::free(chosen);

@@ -61,7 +61,7 @@ PlayerSetupStep prepare_player_setup(const std::string& folder, int32_t start_ye
   const std::string text = adjusted_player_setup(content, start_year, season);
   auto written = std::make_unique<AtomicFile>(path);
   if (!written->write(text.data(), text.size()) || !written->finish()) {
-    emit_error("Cannot write a new %s\n", path.string().c_str());
+    emit_error("Cannot write a new %s: %s\n", path.string().c_str(), written->failure().c_str());
     return PlayerSetupStep::failed;
   }
   *pending = std::move(written);

@@ -98,6 +98,14 @@ int refuse_save(const char* text, SourcePlace where = SourcePlace::current()) {
   return 0;
 }
 
+// Reports why save_region's file `out` was not written, and hands the writer's reason to the
+// caller that asked for it.
+int refuse_write(const AtomicFile& out, std::string* failure, const char* text,
+                 SourcePlace where = SourcePlace::current()) {
+  if (failure) *failure = out.failure();
+  return refuse_save(text, where);
+}
+
 }  // namespace
 
 REGION* capture_region(int x1, int y1, int x2, int y2, REGION* reuse) {
@@ -173,6 +181,10 @@ bool write_region_file(const REGION& region, AtomicFile& out) {
 }
 
 int save_region(const REGION* region, const char* file_name) {
+  return save_region(region, file_name, nullptr);
+}
+
+int save_region(const REGION* region, const char* file_name, std::string* failure) {
   if (graphics_not_ready) return 0;
   if (!region) return refuse_save("save_region() : region passed is null");
   if (!file_name) return refuse_save("save_region() : file_name passed is null");
@@ -182,14 +194,16 @@ int save_region(const REGION* region, const char* file_name) {
   // Written beside the old file and renamed over it at the end, so that a failure halfway leaves
   // the old picture whole.
   AtomicFile out(path_for_writing(file_name));
-  if (!out.created()) return refuse_save("save_region() : unable to open output file");
+  if (!out.created())
+    return refuse_write(out, failure, "save_region() : unable to open output file");
   const RegionHeader header{region->width, region->height, region->data_size, region->format};
   const std::array<uint8_t, region_header_size> header_bytes = encode_region_header(header);
   if (!out.write(header_bytes.data(), header_bytes.size()) || !out.flush())
-    return refuse_save("save_region() : unable to write header");
+    return refuse_write(out, failure, "save_region() : unable to write header");
   if (!write_pixels(out, *region) || !out.flush())
-    return refuse_save("save_region() : unable to write data");
-  if (!out.commit()) return refuse_save("save_region() : unable to replace output file");
+    return refuse_write(out, failure, "save_region() : unable to write data");
+  if (!out.commit())
+    return refuse_write(out, failure, "save_region() : unable to replace output file");
   return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/atomic_file.h"
 #include "framework/graphics/pixel_format.h"
@@ -30,6 +31,9 @@ void free_region(REGION* region);
 // Writes the region file, replacing `file_name` only once the whole file is written: after a
 // failure the old file is as it was. Returns 1 when the file was written, else 0 after a note.
 int save_region(const REGION* region, const char* file_name);
+// The same; when the file could not be written, `failure` receives the writer's reason ("the file
+// is read-only"), which the note leaves out.
+int save_region(const REGION* region, const char* file_name, std::string* failure);
 
 // Writes the bytes of the region file, header and pixels, into `out`, which the caller commits.
 // False when `out` did not take them all; its failure says why.

@@ -1,12 +1,20 @@
 #include "base/atomic_file.h"
 
 #include <sys/stat.h>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/native_file.h"
@@ -31,6 +39,13 @@ fs::path leave_temporary(const std::string& owner, const std::string& digits,
   write_file(path, "half a picture");
   fs::last_write_time(path, fs::file_time_type::clock::now() - age);
   return path;
+}
+
+// Makes `link` a symbolic link holding `target`; false where this user may not make links.
+bool make_link(const fs::path& target, const fs::path& link) {
+  std::error_code error;
+  fs::create_symlink(target, link, error);
+  return !error;
 }
 
 class AtomicFileTest : public testing::Test {
@@ -167,5 +182,144 @@ TEST_F(AtomicFileTest, OwnerNamesAreShortAndSafe) {
   EXPECT_EQ(names[0].size(), std::string(".evilnamethat-01234567.tmp").size()) << names[0];
   EXPECT_EQ(names[0].find('/'), std::string::npos);
 }
+
+TEST_F(AtomicFileTest, ALinkStaysALinkAndTheFileBehindItGetsTheNewBytes) {
+  fs::create_directories("game/data");
+  fs::create_directory("kit");
+  write_file("game/Mg0102.exe", "old game");
+  write_file("game/data/index.dat", "old index");
+  struct Case {
+    const char* about;
+    std::vector<std::pair<fs::path, fs::path>> links;  // (held, link), made in order
+    fs::path written;                                  // the name the writer is given
+    fs::path behind;                                   // the file that must hold the new bytes
+  };
+  const Case cases[] = {
+      {"a link holding an absolute path",
+       {{fs::absolute("game/Mg0102.exe"), "kit/Mg0102.exe"}},
+       "kit/Mg0102.exe",
+       "game/Mg0102.exe"},
+      {"a relative link into another folder",
+       {{"../game/data/index.dat", "kit/index.dat"}},
+       "kit/index.dat",
+       "game/data/index.dat"},
+      {"a chain of links, each relative to its own folder",
+       {{"data/index.dat", "game/current.dat"}, {"../game/current.dat", "kit/chain.dat"}},
+       "kit/chain.dat",
+       "game/data/index.dat"},
+      {"a link to a file that is not there yet",
+       {{"../game/data/new.league", "kit/new.league"}},
+       "kit/new.league",
+       "game/data/new.league"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    std::vector<fs::path> links;
+    for (const auto& [held, link] : c.links) {
+      if (!make_link(held, link)) GTEST_SKIP() << "this user may not make symbolic links";
+      links.push_back(link);
+    }
+    std::string failure;
+    ASSERT_TRUE(write_file_atomically(c.written, bytes_of(c.about), &failure)) << failure;
+    for (const fs::path& link : links) {
+      EXPECT_TRUE(fs::is_symlink(link)) << link;
+      EXPECT_EQ(read_file(link), c.about) << link;
+    }
+    EXPECT_EQ(read_file(c.behind), c.about);
+    AtomicFile file(c.written);
+    EXPECT_EQ(fs::weakly_canonical(file.replaced()), fs::weakly_canonical(c.behind));
+    EXPECT_EQ(fs::weakly_canonical(file.folder()), fs::weakly_canonical(c.behind.parent_path()));
+  }
+  // No temporary left beside a link or beside a file behind one.
+  for (const char* folder : {"kit", "game", "game/data"})
+    for (const std::string& name : names_in(folder)) EXPECT_NE(name.front(), '.') << name;
+}
+
+TEST_F(AtomicFileTest, ALinkThatLeadsBackToItselfIsRefusedWithItsReason) {
+  if (!make_link("b.dat", "a.dat") || !make_link("a.dat", "b.dat"))
+    GTEST_SKIP() << "this user may not make symbolic links";
+  AtomicFile file("a.dat");
+  EXPECT_FALSE(file.created());
+  EXPECT_FALSE(file.write(bytes_of("x")));
+  EXPECT_FALSE(file.commit());
+  EXPECT_EQ(file.failed_step(), AtomicFile::Step::follow_link);
+  EXPECT_EQ(file.failure(),
+            "cannot follow the link to the file (" + std::string(strerror(ELOOP)) + ")");
+  EXPECT_EQ(refusal_to_replace("a.dat"), file.failure());
+  EXPECT_EQ(names_in("."), (std::vector<std::string>{"a.dat", "b.dat"}));
+}
+
+TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
+  // Even where this user could write to it (the superuser), nobody has the permission to.
+  fs::create_directory("real");
+  write_file("real/clubs.dat", "old clubs");
+  fs::permissions("real/clubs.dat", fs::perms::owner_read | fs::perms::group_read);
+  std::vector<fs::path> names = {"real/clubs.dat"};
+  if (make_link("real/clubs.dat", "linked.dat")) names.push_back("linked.dat");
+  for (const fs::path& name : names) {
+    SCOPED_TRACE(name);
+    AtomicFile file(name);
+    EXPECT_FALSE(file.created());
+    EXPECT_FALSE(file.write(bytes_of("new clubs")));
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(file.failed_step(), AtomicFile::Step::check_target);
+    EXPECT_EQ(file.failure(), "the file is read-only");
+    std::string failure;
+    EXPECT_FALSE(write_file_atomically(name, bytes_of("new clubs"), &failure));
+    EXPECT_EQ(failure, "the file is read-only");
+    EXPECT_EQ(refusal_to_replace(name), "the file is read-only");
+  }
+  EXPECT_EQ(read_file("real/clubs.dat"), "old clubs");
+  EXPECT_EQ(names_in("real"), std::vector<std::string>{"clubs.dat"});
+  EXPECT_EQ(refusal_to_replace("real/missing.dat"), std::nullopt);
+
+  // For a writer that may write to any file, any permission to write is enough.
+#if defined(_WIN32)
+  const bool writes_any_file = true;
+#else
+  const bool writes_any_file = geteuid() == 0;
+#endif
+  if (!writes_any_file) return;
+  fs::permissions("real/clubs.dat", fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::add);
+  std::string failure;
+  EXPECT_TRUE(write_file_atomically("real/clubs.dat", bytes_of("new clubs"), &failure)) << failure;
+  EXPECT_EQ(read_file("real/clubs.dat"), "new clubs");
+}
+
+#if !defined(_WIN32)  // where files carry an owner and a group of their own
+// A group this process belongs to other than its own, or none.
+std::optional<gid_t> another_group_of_mine() {
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+  const int count = getgroups(static_cast<int>(groups.size()), groups.data());
+  for (int i = 0; i < count; ++i)
+    if (groups[static_cast<size_t>(i)] != getegid()) return groups[static_cast<size_t>(i)];
+  return std::nullopt;
+}
+
+TEST_F(AtomicFileTest, TheReplacementKeepsTheOwnerAndGroupWhereThisUserMayGiveThem) {
+  // The superuser may give a file to anyone; another user only to the groups it is in.
+  const bool superuser = geteuid() == 0;
+  const uid_t owner = superuser ? 4321 : geteuid();
+  const std::optional<gid_t> group =
+      superuser ? std::optional<gid_t>(4322) : another_group_of_mine();
+  if (!group) GTEST_SKIP() << "this user belongs to no group but its own, so none can be kept";
+  write_file("Mg0102.exe", "old game");
+  ASSERT_EQ(::chown("Mg0102.exe", owner, *group), 0) << strerror(errno);
+  // Set after the owner, as a change of owner clears it, and so does a write by a user without
+  // the privilege: the replacement must keep it all the same.
+  const mode_t mode = S_ISGID | S_IRWXU | S_IRGRP | S_IXGRP;
+  ASSERT_EQ(::chmod("Mg0102.exe", mode), 0);
+
+  std::string failure;
+  ASSERT_TRUE(write_file_atomically("Mg0102.exe", bytes_of("new game"), &failure)) << failure;
+  struct stat status {};
+  ASSERT_EQ(::stat("Mg0102.exe", &status), 0);
+  EXPECT_EQ(status.st_uid, owner);
+  EXPECT_EQ(status.st_gid, *group);
+  EXPECT_EQ(status.st_mode & 07777, mode);
+  EXPECT_EQ(read_file("Mg0102.exe"), "new game");
+}
+#endif
 
 }  // namespace

@@ -204,6 +204,53 @@ TEST(PatcherCliRun, EveryFailureNamesItsFileAndEndsWithOne) {
   EXPECT_TRUE(is_already_patched(install.load_exe(), patch_fixture::release().sets));
 }
 
+TEST(PatcherCliRun, AReadOnlyExecutableOrEditorIsRefusedAndKeepsItsBytes) {
+  Install install;
+  const fs::path folder = install.scratch.path();
+  const std::string game = install.exe_bytes();
+  const std::string editor = testing_support::read_file(install.editor);
+  const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(install.exe, read_only);
+  for (const char* command : {"apply", "uninstall"}) {
+    SCOPED_TRACE(command);
+    const auto refused = run(with_install(install, {command}), folder, "/none");
+    EXPECT_EQ(refused.code, kExitFailed);
+    EXPECT_EQ(refused.err, "Error: Cannot open file\nFile: " + install.exe.string() +
+                               " (the file is read-only)\n");
+    EXPECT_EQ(install.exe_bytes(), game);
+  }
+
+  fs::permissions(install.exe, fs::perms::owner_write, fs::perm_options::add);
+  fs::permissions(install.editor, read_only);
+  const auto editor_refused =
+      run(with_install(install, {"--patch-editor-year", "apply"}), folder, "/none");
+  EXPECT_EQ(editor_refused.code, kExitFailed);
+  EXPECT_NE(editor_refused.err.find("Failed patching editor\nFile: " + install.editor.string() +
+                                    " (the file is read-only)\n"),
+            std::string::npos)
+      << editor_refused.err;
+  EXPECT_EQ(testing_support::read_file(install.editor), editor);
+}
+
+TEST(PatcherCliRun, ALinkedExecutableIsPatchedInTheFileBehindTheLink) {
+  // The game lives elsewhere; the folder the player patches in holds a link to it.
+  Install install;
+  const fs::path folder = install.scratch.path();
+  fs::create_directory(folder / "game");
+  const fs::path real = folder / "game" / "Mg0102.exe";
+  fs::rename(install.exe, real);
+  std::error_code error;
+  fs::create_symlink("game/Mg0102.exe", install.exe, error);
+  if (error) GTEST_SKIP() << "this user may not make symbolic links: " << error.message();
+
+  const auto applied = run(with_install(install, {"apply"}), folder, "/none");
+  EXPECT_EQ(applied.code, kExitOk) << applied.err;
+  EXPECT_TRUE(fs::is_symlink(install.exe));
+  EXPECT_TRUE(is_already_patched(Executable::load(real), patch_fixture::release().sets));
+  for (const std::string& name : testing_support::names_in(folder / "game"))
+    EXPECT_FALSE(name.ends_with(".tmp")) << name;  // no temporary left beside the real file
+}
+
 TEST(PatcherCliRun, BadArgumentsEndWithOneAndPointToHelp) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--speed", "fast", "apply"},
                                                {"frobnicate"},
@@ -314,40 +361,24 @@ TEST(PatcherCliRun, HelpPrintsEveryCommandOptionFileSettingAndExitCode) {
   const auto help = run({"--help"}, "/", "/none");
   EXPECT_EQ(help.code, kExitOk);
   EXPECT_EQ(help.err, "");
-  for (const char* shown : {"apply",
-                            "detect",
-                            "uninstall",
-                            "make-set UNPATCHED PATCHED OUT",
-                            "--exe PATH",
-                            "--editor PATH",
-                            "--patch-dir DIR",
-                            "--start-year YEAR",
-                            "--speed NAME",
-                            "--idle NAME",
-                            "--window WxH",
-                            "--disable-unprotected-contracts, --no-disable-unprotected-contracts",
-                            "--harder-ai, --no-harder-ai",
-                            "--coloured-attributes, --no-coloured-attributes",
-                            "--hide-non-public-bids, --no-hide-non-public-bids",
-                            "--patch-editor-year, --no-patch-editor-year",
-                            "main.set",
-                            "harder_ai.set",
-                            "start_year.set",
-                            "resolution.set",
-                            "wide_screen.set",
-                            "editor_probe.set",
+  for (const char* shown : {
+         "apply", "detect", "uninstall", "make-set UNPATCHED PATCHED OUT", "--exe PATH",
+             "--editor PATH", "--patch-dir DIR", "--start-year YEAR", "--speed NAME", "--idle NAME",
+             "--window WxH", "--disable-unprotected-contracts, --no-disable-unprotected-contracts",
+             "--harder-ai, --no-harder-ai", "--coloured-attributes, --no-coloured-attributes",
+             "--hide-non-public-bids, --no-hide-non-public-bids",
+             "--patch-editor-year, --no-patch-editor-year", "main.set", "harder_ai.set",
+             "start_year.set", "resolution.set", "wide_screen.set", "editor_probe.set",
 #if defined(_WIN32)
-                            "HKEY_LOCAL_MACHINE",
-                            "HKEY_CURRENT_USER",
+             "HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER",
 #else
                             "WINEPREFIX",
                             "HOME",
                             "system.reg",
                             "user.reg",
 #endif
-                            "Exit codes",
-                            "  0  ",
-                            "  1  "}) {
+             "Exit codes", "  0  ", "  1  "
+       }) {
     EXPECT_NE(help.out.find(shown), std::string::npos) << shown;
   }
 }

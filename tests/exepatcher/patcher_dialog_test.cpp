@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -242,13 +240,16 @@ TEST(PatcherDialogOk, UnopenableExecutable) {
 }
 
 TEST(PatcherDialogOk, ReadOnlyExecutableCannotBeOpened) {
+  // Refused for every user: even one that may write any file must not replace what the player
+  // made read-only.
   DialogRun run;
+  const std::string before = run.install.exe_bytes();
   fs::permissions(run.install.exe, fs::perms::owner_read);
-  if (std::ofstream(run.install.exe, std::ios::app))
-    GTEST_SKIP() << "this user may write any file (root, also under Wine)";
   run.click(kIdOk);
-  EXPECT_EQ(run.ui.texts(), std::vector<std::string>{file_message(
-                                kMsgCannotOpen, run.install.exe.string(), "Permission denied")});
+  EXPECT_EQ(run.ui.texts(),
+            std::vector<std::string>{
+                file_message(kMsgCannotOpen, run.install.exe.string(), "the file is read-only")});
+  EXPECT_EQ(run.install.exe_bytes(), before);
 }
 
 TEST(PatcherDialogOk, EditorYearIsWrittenWhenAsked) {

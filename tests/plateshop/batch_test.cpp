@@ -317,6 +317,30 @@ TEST_F(BatchRun, APictureThatCannotBeWrittenIsNamedAndTheOthersAreWritten) {
   expect_buffers_unchanged();
 }
 
+TEST_F(BatchRun, AReadOnlyPictureIsKeptWithTheReasonAndALinkedOneIsWrittenBehindItsLink) {
+  write_buffers();
+  fs::create_directories("pics");
+  fs::create_directories("kept");
+  write_bitmap("pics/a.bmp", 30, 30);
+  write_bitmap("pics/b.bmp", 40, 40);
+  write_file("pics/a.RGN", "a picture the player keeps");
+  fs::permissions("pics/a.RGN", fs::perms::owner_read | fs::perms::group_read);
+  write_file("kept/b.RGN", "an earlier picture");
+  fs::create_symlink("../kept/b.RGN", "pics/b.RGN");
+  const auto result = run({"-b", "pics"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(without_lines(result.error_output),
+            explained("write_picture() : unable to write \"pics/a.RGN\": the file is read-only",
+                      "Error: Unable to open output file") +
+                converted(1));
+  EXPECT_EQ(read_file("pics/a.RGN"), "a picture the player keeps");
+  EXPECT_TRUE(fs::is_symlink("pics/b.RGN"));
+  EXPECT_EQ(header_of("kept/b.RGN").width, 1280);
+  EXPECT_EQ(names_in("pics"), (std::vector<std::string>{"a.RGN", "a.bmp", "b.RGN", "b.bmp"}));
+  EXPECT_EQ(names_in("kept"), std::vector<std::string>{"b.RGN"});
+  expect_buffers_unchanged();
+}
+
 TEST_F(BatchRun, TheFolderSettingsSwitchMayStandBesideTheBatchSwitch) {
   // With it the data folders are the defaults below the current folder, whatever the
   // environment says.

@@ -136,6 +136,18 @@ TEST_P(ConversionTest, AFailedConversionLeavesTheBufferAsItWas) {
   EXPECT_EQ(convert_bitmap(PictureKind::history, "good.bmp"), 0);
   EXPECT_EQ(boxes().back(), "Error: Unable to save region");
   EXPECT_TRUE(fs::is_directory("~HIS.HSR"));
+
+  // The line beside the box says why the writer refused a read-only buffer.
+  fs::permissions("~MB.MBR", fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(convert_bitmap(PictureKind::menubar, "good.bmp"), 0);
+  EXPECT_EQ(boxes().back(), "Error: Unable to save region");
+  const auto log = testing_support::read_lines("msg.out");
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("convert_bitmap() : unable to save \"good.bmp\" into \"~MB.MBR\": "
+                            "save_region() : unable to open output file (the file is read-only)"),
+            std::string::npos)
+      << log.back();
+  EXPECT_EQ(read_file("~MB.MBR"), old_picture);
 }
 
 // The four default pictures in folders of their own, each with different bytes.
@@ -228,7 +240,11 @@ TEST_P(ConversionTest, AFailedCopyLeavesTheDestinationAsItWasAndLogsWhy) {
       {"in.rgn", "no_such_folder/out.rgn", "Error: Unable to open output file",
        "copy_file() : unable to write \"no_such_folder/out.rgn\": the folder \"no_such_folder\" "
        "does not exist"},
+      {"in.rgn", "locked.rgn", "Error: Unable to open output file",
+       "copy_file() : unable to write \"locked.rgn\": the file is read-only"},
   };
+  write_file("locked.rgn", old);
+  fs::permissions("locked.rgn", fs::perms::owner_read | fs::perms::group_read);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.source) + " -> " + c.destination);
     write_file("out.rgn", old);
@@ -251,7 +267,9 @@ TEST_P(ConversionTest, AFailedCopyLeavesTheDestinationAsItWasAndLogsWhy) {
                 "copy_file() : unable to write \"out.rgn\": File too large"),
             std::string::npos);
   EXPECT_EQ(read_file("out.rgn"), old);
-  EXPECT_EQ(names_in("."), (std::vector<std::string>{"folder", "in.rgn", "msg.out", "out.rgn"}));
+  EXPECT_EQ(read_file("locked.rgn"), old);
+  EXPECT_EQ(names_in("."),
+            (std::vector<std::string>{"folder", "in.rgn", "locked.rgn", "msg.out", "out.rgn"}));
 }
 
 TEST_P(ConversionTest, CopyingAFileOntoItselfKeepsIt) {

@@ -199,7 +199,8 @@ TEST(PicmakeCommand, RefusesWhatItCannotDraw) {
       {{"--scene", "pitch", "--size", "8x8", "--out", "a.png"}, 1, "is no .bmp, .rgn"},
       {{"--scene", "pitch", "--size", "8x8", "--out", "missing/a.bmp"},
        1,
-       "unable to write 'missing/a.bmp'"},
+       "unable to write 'missing/a.bmp': cannot create a temporary file beside it (No such file "
+       "or directory)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -260,10 +259,8 @@ bool make_bitmap_font(const std::string& font_path, int pixel_size, FontFile* fo
 
 bool save_bitmap_font(const std::string& path, const FontFile& font, std::string* error) {
   const std::vector<uint8_t> bytes = write_font_file(font);
-  errno = 0;
-  AtomicFile file(path_for_writing(path));
-  if (file.write(bytes.data(), bytes.size()) && file.commit()) return true;
-  const int cause = errno;
-  *error = "cannot write " + quoted(path) + (cause ? std::string(": ") + std::strerror(cause) : "");
+  std::string failure;
+  if (write_file_atomically(path_for_writing(path), bytes, &failure)) return true;
+  *error = "cannot write " + quoted(path) + ": " + failure;
   return false;
 }

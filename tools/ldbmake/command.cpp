@@ -1,6 +1,8 @@
 #include "tools/ldbmake/command.h"
 
 #include <filesystem>
+#include <span>
+#include <string>
 
 #include "base/atomic_file.h"
 #include "framework/support/whole_file.h"
@@ -34,9 +36,13 @@ void print(std::ostream& errors, const Diagnostics& diagnostics, const std::stri
   for (const Diagnostic& diagnostic : diagnostics) errors << describe(diagnostic, kind) << "\n";
 }
 
-bool write_file(const std::string& path, const void* data, size_t size) {
-  AtomicFile file(path_for_writing(path));
-  return file.write(data, size) && file.commit();
+// Writes the whole file, or says why it could not in `errors`.
+bool write_file(const std::string& path, const void* data, size_t size, std::ostream& errors) {
+  const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
+  std::string failure;
+  if (write_file_atomically(path_for_writing(path), bytes, &failure)) return true;
+  errors << "ldbmake: cannot write '" << path << "': " << failure << "\n";
+  return false;
 }
 
 int compile(const std::string& out, const std::vector<std::string>& paths, std::ostream& errors) {
@@ -56,11 +62,7 @@ int compile(const std::string& out, const std::vector<std::string>& paths, std::
     return 1;
   }
   const std::vector<uint8_t> bytes = write_ldb(database.header, database.records);
-  if (!write_file(out, bytes.data(), bytes.size())) {
-    errors << "ldbmake: cannot write '" << out << "'\n";
-    return 1;
-  }
-  return 0;
+  return write_file(out, bytes.data(), bytes.size(), errors) ? 0 : 1;
 }
 
 // The paths of the dumped files; false when one exists already, since it may hold edits.
@@ -103,8 +105,7 @@ int dump(const std::string& folder, const std::string& database_path, std::ostre
     return 1;
   }
   for (size_t i = 0; i < files.size(); ++i) {
-    if (!write_file(paths[i], files[i].text.data(), files[i].text.size())) {
-      errors << "ldbmake: cannot write '" << paths[i] << "'\n";
+    if (!write_file(paths[i], files[i].text.data(), files[i].text.size(), errors)) {
       return 1;
     }
   }

@@ -138,8 +138,9 @@ int run_picmake(const std::vector<std::string>& arguments, std::ostream& output,
     return refuse(errors, "there is no scene '" + options.scene + "'");
   const std::vector<uint8_t> bytes =
       *format == OutputFormat::bitmap ? bitmap_file_bytes(canvas) : region_file_bytes(canvas);
-  if (!write_picture_file(options.out, bytes)) {
-    errors << "picmake: unable to write '" << options.out << "'\n";
+  std::string failure;
+  if (!write_picture_file(options.out, bytes, &failure)) {
+    errors << "picmake: unable to write '" << options.out << "': " << failure << "\n";
     return 1;
   }
   return 0;

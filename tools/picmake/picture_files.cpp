@@ -63,7 +63,7 @@ std::vector<uint8_t> bitmap_file_bytes(const Canvas& canvas) {
   return out.take();
 }
 
-bool write_picture_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  AtomicFile file(path_for_writing(path));
-  return file.write(bytes.data(), bytes.size()) && file.commit();
+bool write_picture_file(const std::string& path, const std::vector<uint8_t>& bytes,
+                        std::string* failure) {
+  return write_file_atomically(path_for_writing(path), bytes, failure);
 }

@@ -15,5 +15,7 @@ std::vector<uint8_t> region_file_bytes(const Canvas& canvas);
 // multiple of four bytes.
 std::vector<uint8_t> bitmap_file_bytes(const Canvas& canvas);
 
-// Writes `bytes` as the file `path`, whole or not at all. False when it could not.
-bool write_picture_file(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes `bytes` as the file `path`, whole or not at all. False when it could not, with the
+// reason in `failure`.
+bool write_picture_file(const std::string& path, const std::vector<uint8_t>& bytes,
+                        std::string* failure);

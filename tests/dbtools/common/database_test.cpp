@@ -515,8 +515,9 @@ TEST_F(DatabaseFiles, SaveThatCannotCreateATableFileChangesNothing) {
   EXPECT_FALSE(save_database(db, &console));
   EXPECT_EQ(console.err, "ERROR : Cannot create table file " +
                              (folder / "blocked" / "extra.dat").string() +
-                             "\nERROR : Database in " + folder.string() +
-                             " not saved; its files are unchanged\n");
+                             ": cannot create a temporary file beside it (Not a directory)"
+                             "\nERROR : Database in " +
+                             folder.string() + " not saved; its files are unchanged\n");
   EXPECT_EQ(dbtest::snapshot(folder), before);
   EXPECT_EQ(last_entry_of(db, kind_history)->count, history_count);
 

@@ -443,10 +443,41 @@ TEST_F(DriverTest, AnUnwritableDatabaseFolderIsReportedAndNothingIsSaved) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_TRUE(result.output.ends_with("\nWriting database: Failed\n" + nothing_written()))
       << result.output;
-  EXPECT_NE(result.error_output.find("ERROR : Cannot write a new ../db/player_setup.cfg\n"),
+  EXPECT_NE(result.error_output.find("ERROR : Cannot write a new ../db/player_setup.cfg: cannot "
+                                     "create a temporary file beside it (Permission denied)\n"),
             std::string::npos)
       << result.error_output;
   EXPECT_EQ(snapshot("."), before);
+}
+
+TEST_F(DriverTest, AReadOnlyTableFileIsNamedWithTheReasonAndNothingIsSaved) {
+  // Read-only for every user, the superuser too: nobody has the permission to write it.
+  fs::permissions("db/clubs.dat",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const auto before = snapshot(".");
+  const ProgramRun result = run({"../db", "--yes"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.error_output.find(
+                "ERROR : Cannot write table file ../db/clubs.dat: the file is read-only\n"),
+            std::string::npos)
+      << result.error_output;
+  EXPECT_EQ(result.output.find("Database saved"), std::string::npos) << result.output;
+  EXPECT_EQ(snapshot("."), before);
+}
+
+TEST_F(DriverTest, ADatabaseReachedThroughLinksIsSavedIntoTheFilesBehindThem) {
+  // The player keeps the game's tables elsewhere and links them into the database folder.
+  fs::rename("db/clubs.dat", "clubs.dat");
+  fs::create_symlink("../clubs.dat", "db/clubs.dat");
+  const std::string old_clubs = read_file("clubs.dat");
+  const ProgramRun result = run({"../db", "--yes"});
+  EXPECT_EQ(result.exit_code, 0) << result.error_output;
+  EXPECT_TRUE(fs::is_symlink("db/clubs.dat"));
+  EXPECT_NE(read_file("clubs.dat"), old_clubs);
+  EXPECT_EQ(read_file("db/clubs.dat"), read_file("clubs.dat"));
+  EXPECT_TRUE(result.output.ends_with("Database saved in ../db, with its player_setup.cfg\n"))
+      << result.output;
 }
 
 TEST_F(DriverTest, AStartIn2001KeepsTheSeasonsOfPlayerSetup) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "dbtools/common/lookups.h"
 #include "dbtools/common/records.h"
@@ -91,6 +93,33 @@ TEST_F(LeagueDiffTest, AFileThatCannotBeReplacedFailsTheRunAndTheOthersAreWritte
     if (name == blocked) continue;
     EXPECT_EQ(read_file(std::filesystem::path("out") / name), text) << name;
   }
+}
+
+TEST_F(LeagueDiffTest, AReadOnlyLeagueFileIsRefusedWithItsReasonAndALinkedOneIsAppendedTo) {
+  namespace fs = std::filesystem;
+  const auto expected = expected_files();
+  ASSERT_GE(expected.size(), 2u);
+  const std::string read_only = expected.begin()->first;
+  const std::string linked = std::next(expected.begin())->first;
+  testing_support::write_file(fs::path("out") / read_only, "kept\n");
+  fs::permissions(fs::path("out") / read_only, fs::perms::owner_read | fs::perms::group_read);
+  // The player keeps this league file in a folder of its own and links it in.
+  fs::create_directory("kept");
+  testing_support::write_file(fs::path("kept") / linked, "earlier\n");
+  fs::create_symlink(fs::path("../kept") / linked, fs::path("out") / linked);
+
+  const auto result = testing_support::run_program(
+      LEAGUEDIFF_BINARY, {"../moved/index.dat", "../plain"}, {"NO_COLOR=1"}, "out");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.error_output.find("ERROR : Cannot write league file " + read_only +
+                                     ": the file is read-only\n"),
+            std::string::npos)
+      << result.error_output;
+  EXPECT_EQ(read_file(fs::path("out") / read_only), "kept\n");
+  EXPECT_TRUE(fs::is_symlink(fs::path("out") / linked));
+  EXPECT_EQ(read_file(fs::path("kept") / linked), "earlier\n" + expected.at(linked));
+  EXPECT_EQ(testing_support::names_in("out").size(), expected.size());
+  EXPECT_EQ(testing_support::names_in("kept"), std::vector<std::string>{linked});
 }
 
 TEST_F(LeagueDiffTest, ARunEndsWithEachLeagueFileAndItsNumberOfClubs) {
