@@ -133,6 +133,7 @@ TEST_F(EuroCfgTest, NamesEachMissingNationAndClubByItsLineNumber) {
 }
 
 TEST_F(EuroCfgTest, AMissingFileFailsTheCheck) {
+  fs::remove("db/euro.cfg");  // the one dbmake writes
   dbtest::Console console;
   std::string errors;
   console = console_of([&] { errors = check_euro_cfg(db_); });
