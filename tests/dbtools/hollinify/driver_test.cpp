@@ -76,6 +76,7 @@ class DriverTest : public testing::Test {
            "Configuration: OK (start year set to " + std::to_string(start_year) +
            ")\n"
            "Sorting indices: OK\n"
+           "england.league: 1 club moved\n"
            "Last positions: OK\n"
            "Applying renamings: OK\n"
            "euro.cfg: OK\n"
