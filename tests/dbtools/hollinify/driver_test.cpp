@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 
+#include "dbtools/hollinify/file_formats.h"
 #include "dbtools/hollinify/reference_persons.h"
 #include "tests/common/run_program.h"
 #include "tests/dbtools/hollinify/adjuster_fixture.h"
@@ -570,9 +571,10 @@ TEST_F(DriverTest, HelpAndBadArgumentsDoNothing) {
   const auto before = snapshot(".");
   const ProgramRun help = run({"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.output, usage_text);
-  for (const char* shown : {"--yes", "--help", "DATABASE", "hollinify.cfg", "renamings.txt",
-                            ".league", "euro.cfg", "player_setup.cfg", "NO_COLOR", "Exit codes"})
+  EXPECT_EQ(help.output, std::string(usage_text) + file_formats_help);
+  for (const char* shown : {"--yes", "--dry-run", "--write-templates", "--help", "DATABASE",
+                            "hollinify.cfg", "renamings.txt", ".league", "euro.cfg",
+                            "player_setup.cfg", "NO_COLOR", "Exit codes"})
     EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
   const std::pair<std::vector<std::string>, std::string> bad[] = {
       {{"--bogus"}, "hollinify: unknown option '--bogus'\n"},
@@ -583,7 +585,9 @@ TEST_F(DriverTest, HelpAndBadArgumentsDoNothing) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.error_output,
-              error + "usage: hollinify [--yes] [DATABASE]\n'hollinify --help' says more.\n");
+              error +
+                  "usage: hollinify [--yes | --dry-run] [--write-templates FOLDER] [DATABASE]\n"
+                  "'hollinify --help' says more.\n");
   }
   EXPECT_EQ(snapshot("."), before);
 }
