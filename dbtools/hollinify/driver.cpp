@@ -47,8 +47,10 @@ const char* const usage_text =
     "  NO_COLOR  when set and not empty, no colours (they show only on a terminal anyway)\n"
     "\n"
     "Exit codes:\n"
-    "  0  the database was saved, or the run was cancelled and nothing written\n"
-    "  1  a bad argument, no database, league errors, or a save that failed\n"
+    "  0  the database was saved, the run was cancelled and nothing written, a dry run\n"
+    "     showed what a save would change, or the templates were written\n"
+    "  1  a bad argument, no database, league errors, a save that failed, or templates\n"
+    "     refused or not written\n"
     "\n";
 
 namespace {
