@@ -51,6 +51,7 @@ RunOutcome adjust_database(AdjusterRun& run, const SaveDecision& decision);
 // The exit code of a run: 0 when it saved or was cancelled, 1 when it failed.
 int exit_code_of(RunOutcome outcome);
 
-// The whole program: 0 when the database was saved, the run cancelled or help shown; 1 for a bad
-// argument, no database, league errors or a failed save.
+// The whole program: 0 when the database was saved, the run cancelled, a dry run shown, the
+// templates written or help shown; 1 for a bad argument, no database, league errors, a failed
+// save or templates refused.
 int hollinify_main(int argc, char** argv);

@@ -572,9 +572,9 @@ TEST_F(DriverTest, HelpAndBadArgumentsDoNothing) {
   const ProgramRun help = run({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.output, std::string(usage_text) + file_formats_help);
-  for (const char* shown : {"--yes", "--dry-run", "--write-templates", "--help", "DATABASE",
-                            "hollinify.cfg", "renamings.txt", ".league", "euro.cfg",
-                            "player_setup.cfg", "NO_COLOR", "Exit codes"})
+  for (const char* shown :
+       {"--yes", "--dry-run", "--write-templates", "--help", "DATABASE", "hollinify.cfg",
+        "renamings.txt", ".league", "euro.cfg", "player_setup.cfg", "NO_COLOR", "Exit codes"})
     EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
   const std::pair<std::vector<std::string>, std::string> bad[] = {
       {{"--bogus"}, "hollinify: unknown option '--bogus'\n"},
