@@ -8,6 +8,7 @@ namespace {
 // Whether a progress bar is being drawn and its line holds cells that a message would follow.
 bool bar_drawing = false;
 bool bar_line_open = false;
+long warnings_written = 0;
 
 void emit(std::FILE* stream, const char* prefix, const char* format, std::va_list arguments) {
   // A message never continues a half-drawn bar: the bar's line ends first, and its remaining
@@ -37,6 +38,11 @@ void emit_warning(const char* format, ...) {
   va_start(arguments, format);
   emit(stdout, "Warning : ", format, arguments);
   va_end(arguments);
+  ++warnings_written;
+}
+
+long warnings_emitted() {
+  return warnings_written;
 }
 
 void progress_begin() {

@@ -33,6 +33,9 @@ bool is_typed(std::FILE* input);
 void emit_error(const char* format, ...) KIT_PRINTF(1, 2);
 // Writes "Warning : " and the formatted text to the standard output.
 void emit_warning(const char* format, ...) KIT_PRINTF(1, 2);
+// How many warnings emit_warning has written in this process: the difference over a step is the
+// number of warnings the step gave.
+long warnings_emitted();
 
 // The progress bar: "|" in grey, one blue cell per unit of work, "|\n" at the end. An error or a
 // warning while a bar is drawn ends the bar's line first; the bar goes on below the message.

@@ -21,4 +21,10 @@ struct AdjusterRun {
   bool configuration_found = false;       // whether hollinify.cfg could be read
   std::vector<std::string> nation_words;  // the words of hollinify.cfg after the start year
   int32_t shift = 0;                      // years the season shift moved the database
+  struct LeagueMoves {
+    std::string file;  // the league file's name
+    int clubs = 0;     // clubs it moved into another league
+  };
+  std::vector<LeagueMoves> league_moves;  // one per league file applied, in order
+  long repair_warnings = 0;               // warnings the consistency repairs printed
 };

@@ -22,6 +22,7 @@ constexpr const char* configuration_name = "hollinify.cfg";
 constexpr const char* euro_name = "euro.cfg";
 constexpr int32_t first_start_year = 2001;
 constexpr int32_t last_start_year = 2100;
+constexpr char comment_mark = '#';
 
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -35,6 +36,23 @@ std::filesystem::path file_named(const std::filesystem::path& folder, const char
 bool holds_configuration(const std::filesystem::path& folder) {
   std::error_code error;
   return std::filesystem::is_regular_file(file_named(folder, configuration_name), error);
+}
+
+// The first position from `at` on that is neither white space nor inside a comment. A word that
+// begins with '#' starts a comment, which runs to the end of its line: no nation's name begins
+// with one, so files without comments read as they always did.
+size_t past_space_and_comments(const std::string& text, size_t at) {
+  while (at < text.size()) {
+    if (is_space(text[at])) {
+      ++at;
+    } else if (text[at] == comment_mark) {
+      const size_t line_end = text.find('\n', at);
+      at = line_end == std::string::npos ? text.size() : line_end;
+    } else {
+      break;
+    }
+  }
+  return at;
 }
 
 // The line without the carriage return that a file written on Windows ends its lines with.
@@ -56,19 +74,19 @@ void report_missing(int line_number, const char* what, const std::string& name, 
 Configuration parse_configuration(const std::string& text) {
   Configuration configuration;
   configuration.found = true;
-  const char* start = text.c_str();
+  size_t at = past_space_and_comments(text, 0);
+  const char* start = text.c_str() + at;
   char* end = nullptr;
   errno = 0;
   const long year = std::strtol(start, &end, 0);
-  size_t at = 0;
   if (end != start) {
     // A number out of range is no start year either; it falls back like any other.
     const bool fits = errno != ERANGE && year >= INT32_MIN && year <= INT32_MAX;
     configuration.start_year = fits ? static_cast<int32_t>(year) : INT32_MIN;
-    at = static_cast<size_t>(end - start);
+    at += static_cast<size_t>(end - start);
   }
   while (at < text.size()) {
-    while (at < text.size() && is_space(text[at])) ++at;
+    at = past_space_and_comments(text, at);
     size_t word_end = at;
     while (word_end < text.size() && !is_space(text[word_end])) ++word_end;
     if (word_end > at) configuration.nation_words.push_back(text.substr(at, word_end - at));

@@ -21,7 +21,8 @@ struct Configuration {
 Configuration read_configuration(const std::filesystem::path& folder);
 
 // Parses the text of hollinify.cfg: a number as C's "%i" reads it, then white-space separated
-// words of any length.
+// words of any length. A word that begins with '#' starts a comment up to the end of its line,
+// before the number as well as after it.
 Configuration parse_configuration(const std::string& text);
 
 // The start year to use for `year`: itself within 2001 ... 2100, the default otherwise.

@@ -10,15 +10,19 @@
 #include "dbtools/common/file_dialog.h"
 #include "dbtools/common/table_files.h"
 #include "dbtools/hollinify/configuration.h"
+#include "dbtools/hollinify/dry_run.h"
+#include "dbtools/hollinify/file_formats.h"
 #include "dbtools/hollinify/leagues.h"
 #include "dbtools/hollinify/player_setup.h"
 #include "dbtools/hollinify/prompts.h"
 #include "dbtools/hollinify/renamings.h"
 #include "dbtools/hollinify/repairs.h"
 #include "dbtools/hollinify/season.h"
+#include "dbtools/hollinify/templates.h"
 
 const char* const usage_text =
-    "usage: hollinify [--yes] [DATABASE]\n"
+    "usage: hollinify [--yes | --dry-run] [DATABASE]\n"
+    "       hollinify --write-templates FOLDER [DATABASE]\n"
     "Prepares a Matchgrid 01/02 database for a new start season: repairs it, applies the league\n"
     "files and renamings, moves it in time and fills in the players' club histories, then asks\n"
     "before it overwrites the database and adjusts player_setup.cfg beside it.\n"
@@ -27,17 +31,15 @@ const char* const usage_text =
     "            line or the end of input cancels)\n"
     "  --yes     save without asking (for scripts); otherwise the question takes y, yes or ok\n"
     "            to save and n, no, cancel, an empty line or the end of input to stop\n"
+    "  --dry-run run every phase and show what a save would change (per table, the records\n"
+    "            added, changed and dropped; the clubs moved; the years; the repairs; the\n"
+    "            lines of player_setup.cfg), then stop without writing anything\n"
+    "  --write-templates FOLDER\n"
+    "            write a commented hollinify.cfg and a renamings.txt that names every league\n"
+    "            of the database as it is into FOLDER, then stop; refused when either is there\n"
     "  --help    show this text\n"
     "\n"
-    "Files:\n"
-    "  hollinify.cfg     the start year (2001 to 2100, else 2010), then the nations whose\n"
-    "                    league files are applied\n"
-    "  renamings.txt     the leagues to rename and the number of teams each must have\n"
-    "  NATION.league     a nation's clubs and their new leagues, as leaguediff writes them\n"
-    "    These are read from the current folder when it holds hollinify.cfg, else from the\n"
-    "    folder of the hollinify program when that holds one, else from the current folder.\n"
-    "  euro.cfg          in the database folder: the clubs and nations that must exist\n"
-    "  player_setup.cfg  in the database folder: its seasons move with the database\n"
+    "Writing:\n"
     "  The database and player_setup.cfg are written through temporary files beside them and\n"
     "  renamed into place once all are written, so a failed or cut-short save changes nothing.\n"
     "\n"
@@ -45,8 +47,11 @@ const char* const usage_text =
     "  NO_COLOR  when set and not empty, no colours (they show only on a terminal anyway)\n"
     "\n"
     "Exit codes:\n"
-    "  0  the database was saved, or the run was cancelled and nothing written\n"
-    "  1  a bad argument, no database, league errors, or a save that failed\n";
+    "  0  the database was saved, the run was cancelled and nothing written, a dry run\n"
+    "     showed what a save would change, or the templates were written\n"
+    "  1  a bad argument, no database, league errors, a save that failed, or templates\n"
+    "     refused or not written\n"
+    "\n";
 
 namespace {
 
@@ -160,6 +165,14 @@ CommandLine parse_command_line(int count, const char* const* arguments) {
       options_ended = true;
     } else if (!options_ended && argument == "--yes") {
       command.yes = true;
+    } else if (!options_ended && argument == "--dry-run") {
+      command.dry_run = true;
+    } else if (!options_ended && argument == "--write-templates") {
+      // An option after it is no folder: "--write-templates --help" makes no folder "--help".
+      const bool has_folder = i + 1 < count && arguments[i + 1][0] != '-';
+      if (has_folder) command.templates_folder = arguments[++i];
+      if (!has_folder)
+        command.error = "--write-templates needs a FOLDER (./-name for one that starts with -)";
     } else if (!options_ended && (argument == "--help" || argument == "-h")) {
       command.help = true;
     } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
@@ -169,6 +182,9 @@ CommandLine parse_command_line(int count, const char* const* arguments) {
     } else {
       command.path = argument;
     }
+  }
+  if (command.templates_folder && (command.dry_run || command.yes)) {
+    command.error = "--write-templates writes no database: it goes without --yes and --dry-run";
   }
   return command;
 }
@@ -197,10 +213,18 @@ void configure(AdjusterRun& run) {
   }
 }
 
+// The consistency repairs, with the warnings they print counted in the run.
+void repair_counted(AdjusterRun& run) {
+  const long warnings = warnings_emitted();
+  repair_consistency(run.database);
+  run.repair_warnings += warnings_emitted() - warnings;
+}
+
 RunOutcome adjust_database(AdjusterRun& run, const SaveDecision& decision) {
   Database* database = run.database;
+  const LoadedTables loaded = decision.dry_run ? copy_loaded_tables(database) : LoadedTables{};
   print_label("Sorting indices: ");
-  repair_consistency(database);
+  repair_counted(run);
   print_text("OK\n");
 
   apply_league_files(run);
@@ -227,25 +251,36 @@ RunOutcome adjust_database(AdjusterRun& run, const SaveDecision& decision) {
 
   print_label("Sorting indices: ");
   // Once is enough: a repaired database is its own repair, so a second run would change nothing.
-  repair_consistency(database);
+  repair_counted(run);
   print_text("OK\n");
 
+  if (decision.dry_run) {
+    print_dry_run(run, loaded);
+    return nothing_written(run, RunOutcome::previewed);
+  }
   std::fflush(stdout);
   if (!confirmed(decision)) return nothing_written(run, RunOutcome::cancelled);
   return save(run);
 }
 
 int exit_code_of(RunOutcome outcome) {
-  return outcome == RunOutcome::saved || outcome == RunOutcome::cancelled ? 0 : 1;
+  return outcome == RunOutcome::saved || outcome == RunOutcome::cancelled ||
+                 outcome == RunOutcome::previewed
+             ? 0
+             : 1;
 }
 
 int hollinify_main(int argc, char** argv) {
   keep_freed_memory_for_reuse();
   set_temporary_owner("hollinify");
   const CommandLine command = parse_command_line(argc - 1, argv + 1);
-  const int answered = answer_command_line("hollinify", command.help, command.error.c_str(),
-                                           "hollinify [--yes] [DATABASE]", usage_text);
+  const std::string help = std::string(usage_text) + file_formats_help;
+  const int answered = answer_command_line(
+      "hollinify", command.help, command.error.c_str(),
+      "hollinify [--yes | --dry-run] [--write-templates FOLDER] [DATABASE]", help.c_str());
   if (answered >= 0) return answered;
+  // Refused before the database is asked for and read.
+  if (command.templates_folder && templates_refused(*command.templates_folder)) return 1;
   const std::optional<std::string> path = database_path(command);
   if (!path) return 0;
 
@@ -258,15 +293,20 @@ int hollinify_main(int argc, char** argv) {
     set_colour(colour_grey, colour_black);
     return 1;
   }
-  // What an interrupted save of an earlier run left beside the tables.
-  remove_stale_temporaries(database->folder);
+  if (command.templates_folder) {
+    return write_templates(database.get(), *command.templates_folder) ? 0 : 1;
+  }
+  // What an interrupted save of an earlier run left beside the tables; a dry run writes nothing,
+  // and removes nothing either.
+  if (!command.dry_run) remove_stale_temporaries(database->folder);
   AdjusterRun run;
   run.database = database.get();
   std::error_code error;
   run.tool_folder = choose_tool_folder(std::filesystem::current_path(error),
                                        program_folder(argc > 0 ? argv[0] : nullptr));
   configure(run);
-  const RunOutcome outcome = adjust_database(run, SaveDecision{command.yes, stdin, stdout});
+  const RunOutcome outcome =
+      adjust_database(run, SaveDecision{command.yes, stdin, stdout, command.dry_run});
   std::fflush(stdout);
   return exit_code_of(outcome);
 }

@@ -11,6 +11,8 @@
 struct CommandLine {
   std::optional<std::string> path;  // the database's index.dat or folder; asked for when absent
   bool yes = false;                 // save without asking
+  bool dry_run = false;             // show what a save would change, and write nothing
+  std::optional<std::string> templates_folder;  // where --write-templates writes
   bool help = false;
   std::string error;  // what is wrong with the arguments; empty when nothing is
 };
@@ -18,7 +20,7 @@ struct CommandLine {
 // Reads the arguments (without the program name).
 CommandLine parse_command_line(int count, const char* const* arguments);
 
-// The text that --help prints.
+// The text that --help prints first; file_formats_help follows it.
 extern const char* const usage_text;
 
 // How the run decides to overwrite the database.
@@ -26,6 +28,7 @@ struct SaveDecision {
   bool yes = false;               // decided beforehand on the command line
   std::FILE* answers = stdin;     // where the answer to the question is read otherwise
   std::FILE* questions = stdout;  // where the question is shown
+  bool dry_run = false;           // no question and no save: what a save would change is shown
 };
 
 // Reads hollinify.cfg from the run's tool folder into the run and prints the configuration line.
@@ -37,6 +40,7 @@ enum class RunOutcome {
   cancelled,  // the answer was Cancel: nothing is written
   stopped,    // a check failed ("League errors"): nothing is written
   failed,     // the save failed, or player_setup.cfg could not follow the saved database
+  previewed,  // a dry run: what a save would change is shown, nothing is written
 };
 
 // Runs every phase on the run's open database and, when the decision is OK, saves it and
@@ -47,6 +51,7 @@ RunOutcome adjust_database(AdjusterRun& run, const SaveDecision& decision);
 // The exit code of a run: 0 when it saved or was cancelled, 1 when it failed.
 int exit_code_of(RunOutcome outcome);
 
-// The whole program: 0 when the database was saved, the run cancelled or help shown; 1 for a bad
-// argument, no database, league errors or a failed save.
+// The whole program: 0 when the database was saved, the run cancelled, a dry run shown, the
+// templates written or help shown; 1 for a bad argument, no database, league errors, a failed
+// save or templates refused.
 int hollinify_main(int argc, char** argv);

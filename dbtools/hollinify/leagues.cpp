@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -48,14 +49,17 @@ void limit_conference(Database* database) {
   }
 }
 
-// Moves the clubs of one league file; `name` is the file's name for the messages.
-void apply_league_file(Database* database, std::FILE* file, const std::string& name) {
+// Moves the clubs of one league file; `name` is the file's name for the messages. Returns the
+// number of clubs that are in another league afterwards than before.
+int apply_league_file(Database* database, std::FILE* file, const std::string& name) {
+  std::map<uint8_t*, int32_t> league_before;  // each club the file names, and its old league
   std::string club_text, league_text;
   for (int record = 0; next_line(file, &club_text); ++record) {
     if (!next_line(file, &league_text)) league_text.clear();
     uint8_t* club_record = club_by_name(database, club_text);
     const uint8_t* league_record = league_by_name(database, league_text);
     if (club_record != nullptr && league_record != nullptr) {
+      league_before.try_emplace(club_record, get_field(club_record, club::league_id));
       set_field(club_record, club::league_id, get_field(league_record, league::id));
     } else if (league_record != nullptr) {
       emit_warning("Cannot find club %s (%s:%i)\n", club_text.c_str(), name.c_str(), 2 * record);
@@ -64,6 +68,11 @@ void apply_league_file(Database* database, std::FILE* file, const std::string& n
                    2 * record + 1);
     }
   }
+  int moved = 0;
+  for (const auto& [club_record, league_id] : league_before) {
+    if (get_field(club_record, club::league_id) != league_id) ++moved;
+  }
+  return moved;
 }
 
 // The clubs that were in `league_id` last season, by their previous position (1 ... 31), and
@@ -143,10 +152,14 @@ void apply_league_files(AdjusterRun& run) {
     const auto path = file_in_folder(run.tool_folder, name);
     FileHandle file(path ? std::fopen(path->string().c_str(), "rb") : nullptr, std::fclose);
     if (!file) {
-      emit_error("Cannot read leagues from %s\n", path.value_or(run.tool_folder / name).string().c_str());
+      emit_error("Cannot read leagues from %s\n",
+                 path.value_or(run.tool_folder / name).string().c_str());
       continue;
     }
-    apply_league_file(database, file.get(), name);
+    const int moved = apply_league_file(database, file.get(), name);
+    const std::string shown = path->filename().string();
+    std::printf("%s: %i %s moved\n", shown.c_str(), moved, moved == 1 ? "club" : "clubs");
+    run.league_moves.push_back({shown, moved});
   }
 }
 

@@ -15,8 +15,10 @@
 std::string league_file_for(std::string_view word);
 
 // For each nation word of the configuration that names a nation, moves the clubs listed in its
-// league file into the leagues named there, with a warning per name not found. Limits the count
-// of the English Conference to 3 first. Does nothing when hollinify.cfg was not read.
+// league file into the leagues named there, with a warning per name not found, and prints one
+// line per file read with the number of clubs that changed their league ("France.league: 12
+// clubs moved"), which it also keeps in the run. Limits the count of the English Conference to 3
+// first. Does nothing when hollinify.cfg was not read.
 void apply_league_files(AdjusterRun& run);
 
 // Checks the previous league positions of the clubs of the checked leagues: every position up to

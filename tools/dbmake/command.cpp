@@ -30,7 +30,9 @@ constexpr const char* usage =
     "  --previous-position-clashes N  leagues where two clubs were third last season\n"
     "Changes between two databases for the league extractor:\n"
     "  --move-clubs N                 moves N clubs into another league of their nation\n"
-    "Files: FOLDER/index.dat and the table files it lists. No setting is read.\n"
+    "Files: FOLDER/index.dat and the table files it lists, and the game's euro.cfg (every\n"
+    "nation and its league clubs) and player_setup.cfg (the database's season, 2001 or that of\n"
+    "--reference-persons, and the two after it). No setting is read.\n"
     "Exit codes: 0 the database is written; 1 a bad argument, or it could not be written.\n";
 
 // The options that take a count.

@@ -850,6 +850,44 @@ bool write_database(const std::filesystem::path& folder, const Synth& db, std::s
   return true;
 }
 
+// The game's euro.cfg for the database: each nation as "*" and its name, then the names of its
+// league clubs, a blank line after each nation.
+std::string euro_cfg_text(const Synth& db) {
+  std::string text;
+  for (size_t n = 0; n < db.nations.size(); ++n) {
+    text += "*" + std::string(get_text(db.nations[n].data(), nation::name)) + "\n";
+    for (int32_t c = 0; c < db.club_split; ++c) {
+      const uint8_t* club_record = db.clubs[static_cast<size_t>(c)].data();
+      if (get_field(club_record, club::nation_id) != static_cast<int32_t>(n)) continue;
+      text += std::string(get_text(club_record, club::name)) + "\n";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// A player_setup.cfg naming the database's season and the two after it.
+std::string player_setup_text(int32_t season) {
+  const std::string first = std::to_string(season);
+  const std::string second = std::to_string(season + 1);
+  const std::string third = std::to_string(season + 2);
+  return "# The seasons a new game offers\n[Seasons]\nStart=" + first + "\nSecond=" + second +
+         "\nThird=" + third + "\nFirstYear=" + first + "/" + second + "\n";
+}
+
+bool write_game_files(const std::filesystem::path& folder, const Synth& db, int32_t season,
+                      std::string* error) {
+  const std::pair<const char*, std::string> files[] = {
+      {"euro.cfg", euro_cfg_text(db)}, {"player_setup.cfg", player_setup_text(season)}};
+  for (const auto& [name, text] : files) {
+    if (!write_bytes(folder / name, std::vector<uint8_t>(text.begin(), text.end()))) {
+      *error = "cannot write " + (folder / name).string();
+      return false;
+    }
+  }
+  return true;
+}
+
 bool check_options(const DbMakeOptions& options, std::string* error) {
   const auto nation_count = static_cast<int32_t>(world_nations().size());
   if (options.persons < 10 || options.persons > 1000000) {
@@ -905,6 +943,8 @@ bool make_database(const std::filesystem::path& folder, const DbMakeOptions& opt
   std::error_code made_folder;
   std::filesystem::create_directories(folder, made_folder);
   if (!write_database(folder, db, error)) return false;
+  const int32_t season = 2001 + options.reference_persons_moved.value_or(0);
+  if (!write_game_files(folder, db, season, error)) return false;
   if (report != nullptr) *report = std::move(made);
   return true;
 }

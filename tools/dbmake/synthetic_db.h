@@ -2,8 +2,10 @@
 // Synthetic game databases for tests and benchmarks: index.dat and the table files of every kind
 // the tools read (persons, clubs, leagues, nations, player data, staff data, preferences, player
 // history, the three name tables) and of the kinds carried through unchanged (11, 15, 19/20, 21,
-// and a kind that is not read at all), each record in its layout. The same options always give
-// the same bytes.
+// and a kind that is not read at all), each record in its layout, and beside them the game's
+// euro.cfg (every nation and its league clubs) and a player_setup.cfg naming the database's
+// season and the two after it, so that the adjuster runs on it as it comes. The same options
+// always give the same bytes.
 //
 // Options can build in the inconsistencies that loading and the adjuster's repairs put right,
 // each applied on top of the clean database with a generator of its own, so that asking for one

@@ -34,6 +34,14 @@ TEST(Configuration, ReadsTheStartYearAsANumberAndEveryFurtherWord) {
       {"", std::nullopt, {}},
       {"2004\n" + std::string(300, 'x') + "\n", 2004, {std::string(300, 'x')}},
       {"99999999999999999999 Italy", INT32_MIN, {"Italy"}},
+      // A word that begins with '#' starts a comment up to the end of its line.
+      {"# the start season\n#2001\n  # and a note\n2012 # the year\nEngland\n# Germany\n"
+       "#Italy Spain\nFrance #Brazil\n",
+       2012,
+       {"England", "France"}},
+      {"2005#no space\nHolland\r\n# last line without a line feed", 2005, {"Holland"}},
+      {"# nothing but a comment", std::nullopt, {}},
+      {"2003\nEng#land C# #\n", 2003, {"Eng#land", "C#"}},  // a '#' inside a word is no comment
   };
   for (const auto& c : cases) {
     const Configuration configuration = parse_configuration(c.text);
@@ -125,6 +133,7 @@ TEST_F(EuroCfgTest, NamesEachMissingNationAndClubByItsLineNumber) {
 }
 
 TEST_F(EuroCfgTest, AMissingFileFailsTheCheck) {
+  fs::remove("db/euro.cfg");  // the one dbmake writes
   dbtest::Console console;
   std::string errors;
   console = console_of([&] { errors = check_euro_cfg(db_); });

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 
+#include "dbtools/hollinify/file_formats.h"
 #include "dbtools/hollinify/reference_persons.h"
 #include "tests/common/run_program.h"
 #include "tests/dbtools/hollinify/adjuster_fixture.h"
@@ -76,6 +77,7 @@ class DriverTest : public testing::Test {
            "Configuration: OK (start year set to " + std::to_string(start_year) +
            ")\n"
            "Sorting indices: OK\n"
+           "england.league: 1 club moved\n"
            "Last positions: OK\n"
            "Applying renamings: OK\n"
            "euro.cfg: OK\n"
@@ -600,9 +602,10 @@ TEST_F(DriverTest, HelpAndBadArgumentsDoNothing) {
   const auto before = snapshot(".");
   const ProgramRun help = run({"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.output, usage_text);
-  for (const char* shown : {"--yes", "--help", "DATABASE", "hollinify.cfg", "renamings.txt",
-                            ".league", "euro.cfg", "player_setup.cfg", "NO_COLOR", "Exit codes"})
+  EXPECT_EQ(help.output, std::string(usage_text) + file_formats_help);
+  for (const char* shown :
+       {"--yes", "--dry-run", "--write-templates", "--help", "DATABASE", "hollinify.cfg",
+        "renamings.txt", ".league", "euro.cfg", "player_setup.cfg", "NO_COLOR", "Exit codes"})
     EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
   const std::pair<std::vector<std::string>, std::string> bad[] = {
       {{"--bogus"}, "hollinify: unknown option '--bogus'\n"},
@@ -613,7 +616,9 @@ TEST_F(DriverTest, HelpAndBadArgumentsDoNothing) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.error_output,
-              error + "usage: hollinify [--yes] [DATABASE]\n'hollinify --help' says more.\n");
+              error +
+                  "usage: hollinify [--yes | --dry-run] [--write-templates FOLDER] [DATABASE]\n"
+                  "'hollinify --help' says more.\n");
   }
   EXPECT_EQ(snapshot("."), before);
 }

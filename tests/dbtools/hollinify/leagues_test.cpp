@@ -72,6 +72,7 @@ TEST_F(LeagueTest, MovesTheListedClubsAndWarnsOfNamesNotFound) {
   EXPECT_EQ(console.out,
             "Warning : Cannot find club Nowhere Rovers (england.league:4)\n"
             "Warning : Cannot find league Nowhere League (england.league:7)\n"
+            "England.league: 1 club moved\n"
             "Warning : Cannot find nation Atlantis of hollinify.cfg; its league file is not "
             "read\n");
   EXPECT_EQ(console.err, "ERROR : Cannot read leagues from tools/germany.league\n");
@@ -82,6 +83,48 @@ TEST_F(LeagueTest, MovesTheListedClubsAndWarnsOfNamesNotFound) {
             league_id("English First Division"));
   EXPECT_EQ(clubs_of(db_, league_id("English Premier Division")).size(), 17u);
   EXPECT_EQ(get_field(league_by_name(db_, "English Conference"), league::limited_count), 3);
+}
+
+TEST_F(LeagueTest, EachLeagueFileSaysHowManyClubsItMovedIntoAnotherLeague) {
+  const std::string premier_1 = club_name("English Premier Division", 0);
+  const std::string premier_2 = club_name("English Premier Division", 1);
+  const std::string first = club_name("English First Division", 0);
+  const std::string french[] = {club_name("French First Division", 0),
+                                club_name("French First Division", 1),
+                                club_name("French First Division", 2)};
+  const struct {
+    const char* what;
+    std::string england;  // england.league
+    std::string france;   // France.league
+    std::string lines;
+  } cases[] = {
+      {"one club each way, and one named in the league it is in",
+       premier_1 + "\nEnglish First Division\n" + first + "\nEnglish Premier Division\n" +
+           premier_2 + "\nEnglish Premier Division\n",
+       french[0] + "\nFrench Second Division\n",
+       "england.league: 2 clubs moved\nFrance.league: 1 club moved\n"},
+      {"a club moved and moved back, and a club named twice",
+       premier_1 + "\nEnglish First Division\n" + premier_1 + "\nEnglish Premier Division\n" +
+           first + "\nEnglish Conference\n" + first + "\nEnglish Conference\n",
+       "", "england.league: 1 club moved\nFrance.league: 0 clubs moved\n"},
+      {"names not found move nothing",
+       "Nowhere Rovers\nEnglish First Division\n" + premier_1 + "\nNowhere League\n",
+       french[0] + "\nFrench Second Division\n" + french[1] + "\nFrench Second Division\n" +
+           french[2] + "\nFrench Second Division\n",
+       "Warning : Cannot find club Nowhere Rovers (england.league:0)\n"
+       "Warning : Cannot find league Nowhere League (england.league:3)\n"
+       "england.league: 0 clubs moved\nFrance.league: 3 clubs moved\n"},
+  };
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    write_file("tools/england.league", c.england);
+    write_file("tools/France.league", c.france);
+    run_.nation_words = {"England", "France"};
+    const dbtest::Console console = console_of([&] { apply_league_files(run_); });
+    EXPECT_EQ(console.out, c.lines) << c.what;
+    EXPECT_EQ(console.err, "") << c.what;
+  }
 }
 
 TEST_F(LeagueTest, WithoutAConfigurationNoLeagueFileIsReadAndTheConferenceKeepsItsCount) {
