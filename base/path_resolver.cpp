@@ -88,6 +88,16 @@ std::optional<std::string> find_folded_name(const std::string& folder, std::stri
   return best;
 }
 
+std::string name_as_listed(const fs::path& path) {
+  const std::string given = path.filename().string();
+  std::error_code error;
+  fs::directory_iterator entries(path.has_parent_path() ? path.parent_path() : ".", error);
+  for (fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
+    if (entries->path().filename().string() == given) return given;
+  }
+  return find_folded_name(path.parent_path().string(), given).value_or(given);
+}
+
 std::optional<std::string> find_existing_path(std::string_view path) {
   const std::string native = to_native_path(path);
   if (native.empty()) return std::nullopt;

@@ -24,6 +24,11 @@ bool matches_wildcard(std::string_view pattern, std::string_view name);
 // taken, so the choice never depends on the order in which the folder lists them.
 std::optional<std::string> find_folded_name(const std::string& folder, std::string_view wanted);
 
+// The name of the file `path` as its folder lists it: on a case-insensitive file system a file
+// opened as "england.league" may be listed as "England.league". The name as given when the
+// folder lists no such entry.
+std::string name_as_listed(const std::filesystem::path& path);
+
 // The path under which `path` exists: the path itself when it exists as written, otherwise the
 // path whose components match it without regard to case (an exact component wins over a folded
 // one). Nothing when there is no such entry.

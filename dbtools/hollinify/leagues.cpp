@@ -157,7 +157,7 @@ void apply_league_files(AdjusterRun& run) {
       continue;
     }
     const int moved = apply_league_file(database, file.get(), name);
-    const std::string shown = path->filename().string();
+    const std::string shown = name_as_listed(*path);
     std::printf("%s: %i %s moved\n", shown.c_str(), moved, moved == 1 ? "club" : "clubs");
     run.league_moves.push_back({shown, moved});
   }

@@ -273,18 +273,16 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(names_in("real"), std::vector<std::string>{"clubs.dat"});
   EXPECT_EQ(refusal_to_replace("real/missing.dat"), std::nullopt);
 
-  // For a writer that may write to any file, any permission to write is enough.
-#if defined(_WIN32)
-  const bool writes_any_file = true;
-#else
-  const bool writes_any_file = geteuid() == 0;
-#endif
-  if (!writes_any_file) return;
+  // For a writer that may write to any file, any permission to write is enough. Windows has
+  // no such writer: its read-only attribute alone decides.
+#if !defined(_WIN32)
+  if (geteuid() != 0) return;
   fs::permissions("real/clubs.dat", fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::add);
   std::string failure;
   EXPECT_TRUE(write_file_atomically("real/clubs.dat", bytes_of("new clubs"), &failure)) << failure;
   EXPECT_EQ(read_file("real/clubs.dat"), "new clubs");
+#endif
 }
 
 #if !defined(_WIN32)  // where files carry an owner and a group of their own

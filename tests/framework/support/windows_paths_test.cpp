@@ -72,6 +72,18 @@ TEST_F(WindowsPathsTest, FindsExistingPathComponentByComponent) {
   EXPECT_EQ(find_existing_path(absolute), (fs::current_path() / "Data" / "README.TXT").string());
 }
 
+TEST_F(WindowsPathsTest, AFileIsNamedAsItsFolderListsIt) {
+  fs::create_directories("Leagues");
+  write_file("Leagues/England.league", "x");
+  write_file("Leagues/france.league", "lower");
+  write_file("Leagues/France.league", "upper");
+  EXPECT_EQ(name_as_listed("Leagues/england.league"), "England.league");
+  EXPECT_EQ(name_as_listed("Leagues/france.league"), "france.league");  // the exact name wins
+  EXPECT_EQ(name_as_listed("Leagues/missing.league"), "missing.league");
+  fs::current_path("Leagues");
+  EXPECT_EQ(name_as_listed("ENGLAND.LEAGUE"), "England.league");
+}
+
 TEST_F(WindowsPathsTest, ReadModesOpenTheFileWhateverItsCase) {
   fs::create_directory("Data");
   write_file("Data/Language.LDB", "ldb");
