@@ -3,6 +3,7 @@
 // the tests that run a build of the patcher made elsewhere (for Windows, under Wine) on them.
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -11,10 +12,35 @@
 #include "tests/exepatcher/patch_fixture.h"
 #include "tests/exepatcher/patcher_test_fixture.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: exepatcher_fixture FOLDER\n"
+    "       exepatcher_fixture --help\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Writes a synthetic game release for trying the patcher: FOLDER/Mg0102.exe, its database\n"
+    "editor FOLDER/Editor/Mg0102ed.exe and the patch sets that belong to them in\n"
+    "FOLDER/patch-data. FOLDER is made when it does not exist; files of those names in it are\n"
+    "replaced.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  written, or --help\n"
+    "  1  a file could not be written\n"
+    "  2  a wrong argument\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: exepatcher_fixture FOLDER\n");
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf("%s%s", kUsage, kHelp);
+    return 0;
+  }
+  // A folder whose name starts with '-' is given as ./-name, so a mistyped option is no folder.
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
   const fs::path folder = argv[1];
@@ -24,7 +50,7 @@ int main(int argc, char** argv) {
     exepatcher::save_release_sets(folder / "patch-data", patch_fixture::release().sets);
     exepatcher::write_file_atomically(folder / "Mg0102.exe", patch_fixture::release().bytes);
     exepatcher::write_file_atomically(folder / "Editor" / "Mg0102ed.exe",
-                                      std::vector<std::uint8_t>(patcher_fixture::kEditorSize, 0));
+                                      patcher_fixture::editor_bytes());
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "exepatcher_fixture: %s\n", failure.what());
     return 1;
