@@ -289,6 +289,139 @@ TEST(PatcherCliRun, EveryFailureNamesItsFileAndEndsWithOne) {
   EXPECT_FALSE(is_already_patched(install.load_exe(), patch_fixture::release().sets));
 }
 
+TEST(PatcherCliRun, AFileThatIsNotTheEditorStopsTheRunBeforeEitherFileIsWritten) {
+  const std::vector<std::uint8_t> others[] = {
+      patcher_fixture::foreign_executable(0x4000, 21),
+      patcher_fixture::foreign_executable(patcher_fixture::kEditorSize, 22),
+      patcher_fixture::foreign_executable(0x400000, 23),  // larger than the editor
+      std::vector<std::uint8_t>(patcher_fixture::kEditorSize, 0),
+  };
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.size());
+    Install install;
+    // uninstall needs a patched game: patch it without the editor first.
+    ASSERT_EQ(run({"--exe", install.exe.string(), "apply"}, install.program_folder, "/none").code,
+              kExitOk);
+    write_file_atomically(install.editor, other);
+    const std::string game_before = install.exe_bytes();
+    for (const char* command : {"uninstall", "apply"}) {
+      SCOPED_TRACE(command);
+      std::vector<std::string> args = {"--start-year", "2015", command};
+      if (std::string(command) == "apply") args.insert(args.begin(), "--patch-editor-year");
+      const auto result = run(with_install(install, args), install.program_folder, "/none");
+      EXPECT_EQ(result.code, kExitFailed);
+      EXPECT_EQ(
+          result.err.rfind("Error: Failed patching editor\nFile: " + install.editor.string(), 0),
+          0u)
+          << result.err;
+      EXPECT_NE(result.err.find("Nothing has been written"), std::string::npos);
+      EXPECT_EQ(result.out.find("Written:"), std::string::npos) << result.out;
+      EXPECT_EQ(install.exe_bytes(), game_before);
+      EXPECT_EQ(testing_support::read_file(install.editor),
+                std::string(other.begin(), other.end()));
+    }
+  }
+}
+
+TEST(PatcherCliRun, TheUnpatchedFilesAreKeptOnceBeforeTheFirstPatch) {
+  Install install;
+  const fs::path exe_copy = install.exe.string() + ".original";
+  const fs::path editor_copy = install.editor.string() + ".original";
+  const std::string release = install.exe_bytes();
+  const std::string editor = testing_support::read_file(install.editor);
+  const auto apply = [&](std::vector<std::string> args) {
+    args.push_back("apply");
+    const auto result = run(with_install(install, args), install.program_folder, "/none");
+    EXPECT_EQ(result.code, kExitOk) << result.err;
+    return result.out;
+  };
+  EXPECT_NE(apply({"--patch-editor-year"}).find("kept as " + exe_copy.string()), std::string::npos);
+  EXPECT_EQ(testing_support::read_file(exe_copy), release);
+  EXPECT_EQ(testing_support::read_file(editor_copy), editor);
+  // Later runs, the patch already there, leave the copies as they are.
+  EXPECT_EQ(apply({"--patch-editor-year", "--start-year", "2005", "--window", "1280x800"})
+                .find("kept as"),
+            std::string::npos);
+  EXPECT_EQ(run(with_install(install, {"uninstall"}), install.program_folder, "/none").code,
+            kExitOk);
+  apply({"--patch-editor-year", "--start-year", "1999"});
+  EXPECT_EQ(testing_support::read_file(exe_copy), release);
+  EXPECT_EQ(testing_support::read_file(editor_copy), editor);
+}
+
+TEST(PatcherCliRun, AFileOfTheCopysNameIsNeverReplaced) {
+  Install install;
+  const fs::path exe_copy = install.exe.string() + ".original";
+  testing_support::write_file(exe_copy, "the player's own file");
+  // An editor patched elsewhere is not the release's: no copy of it is made.
+  auto editor = Executable::load(install.editor);
+  write_editor_year(editor, 2007);
+  editor.save();
+  const auto result =
+      run(with_install(install, {"--patch-editor-year", "apply"}), install.program_folder, "/none");
+  EXPECT_EQ(result.code, kExitOk) << result.err;
+  EXPECT_EQ(result.out.find("kept as"), std::string::npos) << result.out;
+  EXPECT_EQ(testing_support::read_file(exe_copy), "the player's own file");
+  EXPECT_FALSE(fs::exists(install.editor.string() + ".original"));
+}
+
+TEST(PatcherCliRun, SetsAreLookedForInTheUsersFolderThenTheInstalledData) {
+  Install install;
+  const fs::path share = install.scratch.path() / "share" / "matchgrid-kit" / "patch-data";
+  const auto detect = [&]() {
+    return run({"--exe", install.exe.string(), "detect"}, install.program_folder, "/none");
+  };
+  // Installed beside the program's folder (the build, the Windows package).
+  EXPECT_EQ(detect().code, kExitOk);
+  // In PREFIX/share/matchgrid-kit.
+  fs::create_directories(share.parent_path());
+  fs::rename(install.patch_data, share);
+  EXPECT_EQ(detect().code, kExitOk) << detect().err;
+  // The user's folder comes first: a broken main set there is what is reported.
+  fs::create_directories(install.user_patch_data);
+  testing_support::write_file(install.user_patch_data / "main.set", "broken");
+  const auto broken = detect();
+  EXPECT_EQ(broken.code, kExitFailed);
+  EXPECT_EQ(broken.err.rfind("Error: " + (install.user_patch_data / "main.set").string(), 0), 0u)
+      << broken.err;
+  // The program's own folder (PREFIX/bin) holds no data.
+  fs::remove_all(install.user_patch_data);
+  fs::create_directories(install.program_folder);
+  fs::rename(share, install.program_folder / "patch-data");
+  const auto none = detect();
+  EXPECT_EQ(none.code, kExitFailed);
+  for (const fs::path& looked : {install.user_patch_data, install.patch_data, share})
+    EXPECT_NE(none.err.find("  " + looked.lexically_normal().string() + "\n"), std::string::npos)
+        << looked << none.err;
+}
+
+TEST(PatcherCliRun, MakeSetWritesABareNameIntoThePatchDataFolder) {
+  Install install;
+  const fs::path folder = install.scratch.path();
+  auto patched = install.load_exe();
+  apply_set(patched.bytes(), patch_fixture::release().sets.main, "patched");
+  patched.save_as(folder / "patched.exe");
+  const std::string unpatched = install.exe.string(), changed = (folder / "patched.exe").string();
+  const fs::path own = folder / "own";
+  const PatchSet expected = make_patch_set(install.load_exe().bytes(), patched.bytes(), "expected");
+  const struct {
+    std::vector<std::string> args;
+    fs::path written;
+  } cases[] = {
+      {{"make-set", unpatched, changed, "main.set"}, install.user_patch_data / "main.set"},
+      {{"--patch-dir", own.string(), "make-set", unpatched, changed, "main.set"}, own / "main.set"},
+      {{"make-set", unpatched, changed, (folder / "here.set").string()}, folder / "here.set"},
+  };
+  for (const auto& c : cases) {
+    const auto made = run(c.args, install.program_folder, "/none");
+    EXPECT_EQ(made.code, kExitOk) << made.err;
+    EXPECT_EQ(load_patch_set(c.written).rows, expected.rows);
+    EXPECT_EQ(made.out.rfind("Patch set written to " + c.written.string() + " (", 0), 0u)
+        << made.out;
+  }
+  EXPECT_FALSE(fs::exists(folder / "main.set"));
+}
+
 TEST(PatcherCliRun, BadArgumentsEndWithOneAndPointToHelp) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--speed", "fast", "apply"},
                                                {"frobnicate"},
