@@ -3,10 +3,10 @@
 // the tests that run a build of the patcher made elsewhere (for Windows, under Wine) on them.
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "base/program_help.h"
 #include "exepatcher/executable_file.h"
 #include "exepatcher/patch_set.h"
 #include "tests/exepatcher/patch_fixture.h"
@@ -26,22 +26,17 @@ constexpr const char* kHelp =
     "replaced.\n"
     "\n"
     "Exit codes:\n"
-    "  0  written, or --help\n"
-    "  1  a file could not be written\n"
-    "  2  a wrong argument\n";
+    "  0  written\n"
+    "  1  a wrong argument, or a file that could not be written\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::printf("%s%s", kUsage, kHelp);
-    return 0;
-  }
-  // A folder whose name starts with '-' is given as ./-name, so a mistyped option is no folder.
-  if (argc != 2 || argv[1][0] == '-') {
-    std::fprintf(stderr, "%s", kUsage);
-    return 2;
+  if (const auto code = answer_help(argc, argv, kUsage, kHelp)) return *code;
+  if (argc != 2) {
+    std::fputs(kUsage, stderr);
+    return 1;
   }
   const fs::path folder = argv[1];
   try {
