@@ -23,7 +23,7 @@ constexpr std::array<EditorYearField, 7> kEditorYearFields = {{{0x03FE85, 0},
                                                                {0x0807C3, 0},
                                                                {0x0807DC, 19}}};
 constexpr std::int64_t kEditorYearByteAt = 0x09FDB2;
-static_assert(kEditorMinSize == kEditorYearByteAt + 1);
+static_assert(static_cast<std::int64_t>(kEditorMinSize) == kEditorYearByteAt + 1);
 
 // The byte the patch writes for a year.
 std::uint8_t year_byte(int year) {

@@ -195,8 +195,8 @@ bool holds_string(const Executable& exe, std::int64_t at, const std::string& tex
 
 std::optional<std::pair<int, int>> read_resolution(const Executable& exe) {
   if (exe.size() < kFixedLocationsEnd) return std::nullopt;
-  const std::uint32_t width = exe.read_u32(kWidthFirstAt);
-  const std::uint32_t height = exe.read_u32(kHeightFirstAt);
+  const std::int64_t width = exe.read_u32(kWidthFirstAt);
+  const std::int64_t height = exe.read_u32(kHeightFirstAt);
   if (width < kMinWidth || width > kMaxWidth || height < kMinHeight || height > kMaxHeight)
     return std::nullopt;
   const ResolutionValues v = derive_resolution(static_cast<int>(width), static_cast<int>(height));
