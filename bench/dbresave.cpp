@@ -10,10 +10,23 @@
 #include <cstring>
 #include <set>
 
+#include "base/program_help.h"
 #include "dbtools/common/database.h"
 #include "dbtools/common/records.h"
 
 namespace {
+
+constexpr const char* kUsage = "usage: dbresave [--change-every-table] FOLDER\n";
+constexpr const char* kHelp =
+    "\n"
+    "Opens the game database in FOLDER (its index.dat and the table files it lists) and saves\n"
+    "it again, as the adjuster does around its work, for timing the database layer.\n"
+    "  --change-every-table  change one byte of the first record of every table first, so\n"
+    "                        that every table file is written\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  saved\n"
+    "  1  a wrong argument, or the database could not be saved\n";
 
 // Flips the lowest bit of the last byte (never part of an id) of each table's first record.
 void change_every_table(Database* database) {
@@ -30,10 +43,12 @@ void change_every_table(Database* database) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto code = answer_help(argc, argv, kUsage, kHelp, {"--change-every-table"}))
+    return *code;
   const bool change = argc == 3 && std::strcmp(argv[1], "--change-every-table") == 0;
   if (argc != 2 && !change) {
-    std::fprintf(stderr, "usage: dbresave [--change-every-table] FOLDER\n");
-    return 2;
+    std::fputs(kUsage, stderr);
+    return 1;
   }
   Database* database = database_open(argv[argc - 1]);
   if (change) change_every_table(database);

@@ -5,7 +5,7 @@
 // libraries counts as it does for a player. Prints the best of several rounds of each in
 // milliseconds and their ratio. Not a Google benchmark: one start-up is one process.
 //
-//   bench_editor_start                 the comparison (other arguments are ignored)
+//   bench_editor_start                 the comparison
 //   bench_editor_start editor START_NS one start-up of the editor; prints the nanoseconds of the
 //                                      steady clock since START_NS and the back end's name
 
@@ -27,7 +27,24 @@
 #include "framework/platform/video.h"
 #include "plateshop/entry.h"
 
+#include "base/program_help.h"
+
 namespace {
+
+constexpr const char* kUsage =
+    "usage: bench_editor_start\n"
+    "       bench_editor_start editor START_NS\n";
+constexpr const char* kHelp =
+    "\n"
+    "Times the editor's start-up to its first drawn screen against window_only, a program that\n"
+    "only opens the window and presents it once, each a fresh process, on the same back end (a\n"
+    "window when there is a display, else the null back end), and prints the best of several\n"
+    "rounds in milliseconds and their ratio. With 'editor START_NS' it is one start-up of the\n"
+    "editor, printing the nanoseconds since START_NS and the back end's name.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  measured\n"
+    "  1  a wrong argument, or a start-up that failed\n";
 
 namespace fs = std::filesystem;
 
@@ -166,9 +183,14 @@ int compare() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto code = answer_help(argc, argv, kUsage, kHelp)) return *code;
   if (argc == 3 && std::strcmp(argv[1], "editor") == 0) {
     start_ns = std::strtoll(argv[2], nullptr, 10);
     return start_editor();
+  }
+  if (argc != 1) {
+    std::fputs(kUsage, stderr);
+    return 1;
   }
   return compare();
 }

@@ -15,7 +15,20 @@
 #include <string_view>
 #include <vector>
 
+#include "base/program_help.h"
+
 namespace {
+
+constexpr const char* kUsage = "usage: io_floor [--sync] OUTPUT_BYTES OUTPUT_FOLDER BITMAP...\n";
+constexpr const char* kHelp =
+    "\n"
+    "Reads each BITMAP whole and writes a file of OUTPUT_BYTES bytes for it into OUTPUT_FOLDER\n"
+    "(named as the bitmap, with .RGN): the least a batch conversion does, for timing.\n"
+    "  --sync  push each written file to the disk before the next bitmap is read\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  every file written\n"
+    "  1  a wrong argument, or a bitmap that could not be read or its file written\n";
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -38,14 +51,15 @@ bool write_whole(const std::filesystem::path& path, const std::vector<char>& byt
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto code = answer_help(argc, argv, kUsage, kHelp, {"--sync"})) return *code;
   const bool sync = argc > 1 && std::string_view(argv[1]) == "--sync";
   if (sync) {
     --argc;
     ++argv;
   }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: io_floor [--sync] OUTPUT_BYTES OUTPUT_FOLDER BITMAP...\n");
-    return 2;
+    std::fputs(kUsage, stderr);
+    return 1;
   }
   const std::vector<char> output(std::strtoull(argv[1], nullptr, 10));
   const std::filesystem::path folder = argv[2];

@@ -17,7 +17,20 @@
 #include "framework/platform/sdl/sdl_video.h"
 #include "framework/screens/screen_manager.h"
 
+#include "base/program_help.h"
+
 namespace {
+
+constexpr const char* kUsage = "usage: bench_manager_idle\n";
+constexpr const char* kHelp =
+    "\n"
+    "Runs the screen manager on the busy screen for ten seconds of wall time while nobody\n"
+    "touches it, in a window when there is a display, else on the null back end, and prints the\n"
+    "CPU time it spent as a share of one core.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  measured\n"
+    "  1  a wrong argument, or the graphics did not start\n";
 
 using Clock = std::chrono::steady_clock;
 
@@ -57,7 +70,12 @@ int stay_until_time_is_up(int16_t) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto code = answer_help(argc, argv, kUsage, kHelp)) return *code;
+  if (argc != 1) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
   std::string why_not;
   std::unique_ptr<platform::Video> window = platform::create_sdl_video(&why_not);
   const char* back_end = window ? "a window" : "the null back end";

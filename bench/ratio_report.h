@@ -42,6 +42,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 inline int run_with_ratios(int argc, char** argv,
                            const std::vector<std::pair<std::string, std::string>>& pairs) {
   benchmark::Initialize(&argc, argv);
+  // What the library did not take is a mistyped option: refused rather than ignored.
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.print_ratios(pairs);

@@ -11,10 +11,22 @@
 #include <cstring>
 #include <memory>
 
+#include "base/program_help.h"
 #include "framework/platform/surface.h"
 #include "framework/platform/video.h"
 
 namespace {
+
+constexpr const char* kUsage = "usage: window_only window START_NS\n";
+constexpr const char* kHelp =
+    "\n"
+    "Opens the editor's window, presents it once and prints the nanoseconds of the steady clock\n"
+    "since START_NS at that moment, and the back end's name: the start-up that\n"
+    "bench_editor_start holds the editor's against.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  presented\n"
+    "  1  a wrong argument, or the window could not be opened\n";
 
 constexpr int width = 1280;  // the editor's client area
 constexpr int height = 802;
@@ -54,9 +66,10 @@ int open_window(int64_t start_ns) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto code = answer_help(argc, argv, kUsage, kHelp)) return *code;
   if (argc != 3 || std::strcmp(argv[1], "window") != 0) {
-    std::fprintf(stderr, "usage: window_only window START_NS\n");
-    return 2;
+    std::fputs(kUsage, stderr);
+    return 1;
   }
   return open_window(std::strtoll(argv[2], nullptr, 10));
 }

@@ -37,6 +37,7 @@ DetectedOptions detect_options(const Executable& exe, const ReleaseSets& sets) {
   d.disable_unprotected_contracts = read_unprotected_contracts(exe);
   d.hide_bids = read_hide_bids(exe);
   d.editor_year = mostly_patched(exe.bytes(), sets.editor_probe, exe.name());
+  d.window = read_resolution(exe);
   return d;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The whole patch as the dialog's OK writes it, and every option as Detect reads it back.
 
+#include <optional>
+#include <utility>
+
 #include "exepatcher/executable.h"
 #include "exepatcher/option_bytes.h"
 #include "exepatcher/patch_set.h"
@@ -27,7 +30,7 @@ struct PatchOptions {
 // checked first: on a PatchError nothing has been written.
 void apply_options(Executable& exe, const ReleaseSets& sets, const PatchOptions& options);
 
-// What Detect reads back (the window size is not detected).
+// What Detect reads back.
 struct DetectedOptions {
   int start_year = kReleaseStartYear;
   GameSpeed speed = GameSpeed::kDefault;
@@ -37,6 +40,7 @@ struct DetectedOptions {
   bool disable_unprotected_contracts = false;
   bool hide_bids = false;
   bool editor_year = false;
+  std::optional<std::pair<int, int>> window;  // none when the bytes match no size
 };
 DetectedOptions detect_options(const Executable& exe, const ReleaseSets& sets);
 

@@ -70,11 +70,11 @@ class PresetDialog : public PatcherDialog {
 int run_dialog(const CliRequest& request, const fs::path& folder) {
   ShellUi ui;
   ReleaseSets sets;
-  const fs::path patch_data = patch_data_folder(request, folder);
+  const std::vector<fs::path> folders = patch_data_folders(request, folder);
   try {
-    sets = load_release_sets(patch_data);
+    sets = load_release_sets(find_set_folder(folders));
   } catch (const PatchError& failure) {
-    ui.message("Error", std::string(failure.what()) + "\n" + patch_sets_hint(patch_data),
+    ui.message("Error", std::string(failure.what()) + "\n" + patch_sets_hint(folders),
                MessageIcon::kError);
     return kExitFailed;
   }

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "exepatcher/patch_data_folders.h"
 #include "exepatcher/patcher_shell.h"
 #include "exepatcher/registry.h"
 
@@ -13,6 +14,12 @@ namespace exepatcher {
 namespace {
 
 namespace fs = std::filesystem;
+
+#if defined(_WIN32)
+#define USER_DATA_VARIABLES "APPDATA"
+#else
+#define USER_DATA_VARIABLES "XDG_DATA_HOME, HOME"
+#endif
 
 // A check box, its option name (--NAME / --no-NAME) and whether it is ticked by default.
 struct BoxOption {
@@ -29,6 +36,9 @@ constexpr BoxOption kBoxOptions[] = {
     {kIdHideBids, "hide-non-public-bids", true},
     {kIdEditorYear, "patch-editor-year", false},
 };
+
+constexpr const char* kUserFolderUnknown =
+    "the environment names no folder of your own data (" USER_DATA_VARIABLES ")";
 
 // Options that take a value.
 constexpr const char* kValueOptions[] = {"exe",   "editor", "patch-dir", "start-year",
@@ -188,6 +198,16 @@ bool store_option(CliRequest& request, const std::vector<std::string>& args, std
   return store_value(request, name, *value, err);
 }
 
+// The user's patch-data folder as --help names it.
+std::string user_folder_text() {
+#if defined(_WIN32)
+  return "%APPDATA%\\matchgrid-kit\\patch-data";
+#else
+  return "$XDG_DATA_HOME/matchgrid-kit/patch-data (default\n"
+         "                   ~/.local/share/matchgrid-kit/patch-data)";
+#endif
+}
+
 // The dialog's label of an up-down position, combo selection or check box.
 std::string on_off(bool checked) {
   return checked ? "on" : "off";
@@ -224,16 +244,38 @@ int run_flow(const CliRequest& request, PatcherState& state, const ReleaseSets& 
   return done && ui.errors() == 0 ? kExitOk : kExitFailed;
 }
 
+// Where make-set writes OUT: a bare file name into the patch-data folder (--patch-dir, else the
+// user's own), any other path as given.
+std::optional<fs::path> make_set_target(const CliRequest& request, std::ostream& err) {
+  const fs::path out = request.make_set_files[2];
+  if (out.has_parent_path()) return out;
+  const fs::path folder =
+      request.patch_dir ? fs::path(*request.patch_dir) : user_patch_data_folder();
+  if (folder.empty()) {
+    err << "Error: " << kUserFolderUnknown << "; give OUT with a folder, or --patch-dir DIR\n";
+    return std::nullopt;
+  }
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    err << "Error: " << folder.string() << ": cannot make the folder: " << error.message() << "\n";
+    return std::nullopt;
+  }
+  return folder / out;
+}
+
 // make-set UNPATCHED PATCHED OUT.
 int run_make_set(const CliRequest& request, std::ostream& out, std::ostream& err) {
   if (request.make_set_files.size() != 3) {
     err << "exepatcher: make-set needs UNPATCHED PATCHED OUT\n" << synopsis_text();
     return kExitFailed;
   }
+  const auto target = make_set_target(request, err);
+  if (!target) return kExitFailed;
   try {
-    const PatchSet set = make_set_file(request.make_set_files[0], request.make_set_files[1],
-                                       request.make_set_files[2]);
-    out << "Patch set written to " << request.make_set_files[2] << " (" << set.rows.size()
+    const PatchSet set =
+        make_set_file(request.make_set_files[0], request.make_set_files[1], *target);
+    out << "Patch set written to " << target->string() << " (" << set.rows.size()
         << (set.rows.size() == 1 ? " row)\n" : " rows)\n");
   } catch (const PatchError& failure) {
     err << "Error: " << failure.what() << "\n";
@@ -242,12 +284,21 @@ int run_make_set(const CliRequest& request, std::ostream& out, std::ostream& err
   return kExitOk;
 }
 
-// The patch sets of `folder`, or none after saying which is missing and how to make it.
-std::optional<ReleaseSets> load_sets(const fs::path& folder, std::ostream& err) {
+// The folders the sets are looked for in: --patch-dir alone when given, so that a mistyped
+// folder is reported rather than passed over.
+std::vector<fs::path> set_folders(const CliRequest& request, const fs::path& program_folder) {
+  if (request.patch_dir) return {fs::path(*request.patch_dir)};
+  return patch_data_search(program_folder);
+}
+
+// The patch sets, or none after saying which is missing and how to make it.
+std::optional<ReleaseSets> load_sets(const CliRequest& request, const fs::path& program_folder,
+                                     std::ostream& err) {
+  const std::vector<fs::path> folders = set_folders(request, program_folder);
   try {
-    return load_release_sets(folder);
+    return load_release_sets(find_set_folder(folders));
   } catch (const PatchError& failure) {
-    err << "Error: " << failure.what() << "\n" << patch_sets_hint(folder);
+    err << "Error: " << failure.what() << "\n" << patch_sets_hint(folders);
     return std::nullopt;
   }
 }
@@ -270,25 +321,40 @@ std::string help_text() {
        << dialog_help_intro()
        << "\n"
           "Commands:\n"
-          "  apply      write the patch with the options below (the dialog's OK); an executable\n"
-          "             that is patched already gets the new options\n"
-          "  detect     print the options the executable holds (the dialog's Detect)\n"
+          "  apply      write the patch with the options below (the dialog's OK). Before the\n"
+          "             first patch the unpatched file is kept once beside it, as NAME.original\n"
+          "             (the editor's too, when it is written); a later run never replaces it.\n"
+          "             On an executable that is patched already, an option not given keeps\n"
+          "             the value the executable holds (as detect reads it), the window too\n"
+          "  detect     print the options the executable holds (the dialog's Detect), the window\n"
+          "             size included (\"not known\" when its bytes match no size)\n"
           "  uninstall  remove everything the patch wrote; the editor's year goes back to 2001\n"
           "  make-set UNPATCHED PATCHED OUT\n"
-          "             write to OUT the patch set that turns the file UNPATCHED into PATCHED\n"
+          "             write to OUT the patch set that turns the file UNPATCHED into PATCHED;\n"
+          "             an OUT without a folder (main.set) goes into the patch-data folder:\n"
+          "             --patch-dir DIR, else your own (below)\n"
+          "Both files are checked before either is written: the game executable must be the\n"
+          "release the sets belong to, and the editor must hold the editor's year values.\n"
           "\n"
           "Files:\n"
           "  --exe PATH       the game executable (default: Mg0102.exe in the folder that the\n"
           "                   registry names)\n"
           "  --editor PATH    the database editor (default: Editor\\Mg0102ed.exe in that folder)\n"
-          "  --patch-dir DIR  the folder of the patch sets (default: patch-data beside the\n"
-          "                   program): "
-       << kMainSetFile << ", " << kHarderAiSetFile << ", " << kStartYearSetFile << ",\n"
-       << "                   " << kResolutionSetFile << ", " << kWideScreenSetFile << ", "
-       << kEditorProbeSetFile
-       << "\n"
+          "  --patch-dir DIR  the folder of the patch sets: "
+       << kMainSetFile << ", " << kHarderAiSetFile << ",\n"
+       << "                   " << kStartYearSetFile << ", " << kResolutionSetFile << ", "
+       << kWideScreenSetFile << ", " << kEditorProbeSetFile
+       << ".\n"
+          "                   Without it they are looked for in your own folder, "
+       << user_folder_text()
+       << ",\n"
+          "                   then in the kit's installed data (patch-data beside the\n"
+          "                   program's folder, or PREFIX/share/matchgrid-kit/patch-data).\n"
+          "                   The sets come from the game's release, not from the kit: without\n"
+          "                   them nothing can be patched or detected; make them with make-set.\n"
           "\n"
-          "Options (the dialog's controls; the default in brackets):\n"
+          "Options (the dialog's controls; in brackets the default for an executable not patched\n"
+          "yet; on one patched already, an option not given keeps what the executable holds):\n"
           "  --start-year YEAR  1970 to 2047 (2010)\n"
           "  --speed NAME       "
        << entry_list(kGameSpeedNames)
@@ -298,7 +364,10 @@ std::string help_text() {
        << " (desktop)\n"
           "  --window WxH       800x600 (the default, left as the executable has it), 1280x800,\n"
           "                     or any size from "
-       << kMinWidth << "x" << kMinHeight << " to " << kMaxWidth << "x" << kMaxHeight << "\n";
+       << kMinWidth << "x" << kMinHeight << " to " << kMaxWidth << "x" << kMaxHeight
+       << "; apply then names the\n"
+          "                     three pictures the game loads for it (background, menubar,\n"
+          "                     match menubar), which plateshop makes\n";
   for (const auto& box : kBoxOptions) {
     text << "  --" << box.name << ", --no-" << box.name << "  (" << (box.on ? "on" : "off")
          << ")\n";
@@ -312,13 +381,16 @@ std::string help_text() {
   return text.str();
 }
 
-std::string patch_sets_hint(const fs::path& folder) {
-  return "The patch sets come from the release itself and are not part of the kit: make each\n"
-         "with 'exepatcher make-set UNPATCHED PATCHED OUT' from an unpatched and a patched copy\n"
-         "of the executable, into " +
-         folder.string() +
-         "\n"
-         "or into a folder that you give with --patch-dir DIR.\n";
+std::string patch_sets_hint(const std::vector<fs::path>& folders) {
+  std::string looked;
+  for (const fs::path& folder : folders) looked += "  " + folder.string() + "\n";
+  const fs::path user = user_patch_data_folder();
+  return "The patch sets were looked for in:\n" + looked +
+         "They come from the game's release itself and are not part of the kit: make each with\n"
+         "'exepatcher make-set UNPATCHED PATCHED NAME.set' from an unpatched and a patched copy\n"
+         "of the executable; a bare NAME.set goes into " +
+         (user.empty() ? std::string("the folder of --patch-dir DIR") : user.string()) +
+         ",\nor give a folder of sets with --patch-dir DIR.\n";
 }
 
 std::optional<CliRequest> parse_command_line(const std::vector<std::string>& args,
@@ -367,9 +439,19 @@ bool PrintingUi::confirm(std::string_view title, std::string_view text) {
   return true;
 }
 
-fs::path patch_data_folder(const CliRequest& request, const fs::path& program_folder) {
-  if (request.patch_dir) return *request.patch_dir;
-  return program_folder / "patch-data";
+fs::path find_set_folder(const std::vector<fs::path>& folders) {
+  if (folders.empty()) throw PatchError(std::string(kUserFolderUnknown));
+  for (const fs::path& folder : folders) {
+    std::error_code error;
+    if (fs::is_regular_file(folder / kMainSetFile, error)) return folder;
+  }
+  // The first folder's missing set is what the message names.
+  return folders.front();
+}
+
+std::vector<fs::path> patch_data_folders(const CliRequest& request,
+                                         const fs::path& program_folder) {
+  return set_folders(request, program_folder);
 }
 
 int run_command(const CliRequest& request, const fs::path& program_folder, const fs::path& prefix,
@@ -379,7 +461,7 @@ int run_command(const CliRequest& request, const fs::path& program_folder, const
     return kExitOk;
   }
   if (request.command == CliCommand::kMakeSet) return run_make_set(request, out, err);
-  const auto sets = load_sets(patch_data_folder(request, program_folder), err);
+  const auto sets = load_sets(request, program_folder, err);
   if (!sets) return kExitFailed;
   PatcherState state;
   const bool need_registry = !request.executable || !request.editor;
@@ -417,7 +499,7 @@ std::string describe_controls(const PatcherDialog& dialog, const ControlStore& c
        << "Enable coloured attributes: " << on_off(controls.checked(kIdColouredAttributes)) << "\n"
        << "Hide non-public bids: " << on_off(controls.checked(kIdHideBids)) << "\n"
        << "Window: "
-       << (window < 0 ? std::string("(none)")
+       << (window < 0 ? std::string("not known")
                       : window_entry_text(sizes[window].first, sizes[window].second))
        << "\n"
        << "Patch editor year: " << on_off(controls.checked(kIdEditorYear)) << "\n";

@@ -41,8 +41,8 @@ std::optional<CliRequest> parse_command_line(const std::vector<std::string>& arg
 std::string synopsis_text();
 // What --help prints: every command, option, file, setting and exit code.
 std::string help_text();
-// How to make the patch sets that `folder` lacks.
-std::string patch_sets_hint(const std::filesystem::path& folder);
+// Where the patch sets were looked for, and how to make them.
+std::string patch_sets_hint(const std::vector<std::filesystem::path>& folders);
 // Where the executable was looked for in the Wine prefix, and how to give it.
 std::string no_executable_hint(const std::filesystem::path& prefix, bool key_found);
 
@@ -64,9 +64,13 @@ class PrintingUi : public PatcherUi {
   int errors_ = 0;
 };
 
-// The patch-data folder: the request's, else "patch-data" beside the program.
-std::filesystem::path patch_data_folder(const CliRequest& request,
-                                        const std::filesystem::path& program_folder);
+// The folders the patch sets are looked for in: the request's --patch-dir alone, else the user's
+// patch-data folder and the ones installed with the program.
+std::vector<std::filesystem::path> patch_data_folders(const CliRequest& request,
+                                                      const std::filesystem::path& program_folder);
+// The first of `folders` that holds a main set, else the first (whose missing set the load then
+// names); a PatchError when there is none at all.
+std::filesystem::path find_set_folder(const std::vector<std::filesystem::path>& folders);
 
 // Runs a command (not kNone) and returns the exit code; `prefix` is the Wine prefix used when
 // the request names no executable.

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "base/windows_1252.h"
+#include "exepatcher/original_copy.h"
 #include "exepatcher/registry.h"
 
 namespace exepatcher {
@@ -90,6 +91,21 @@ std::string resolve_picked(const std::string& line) {
   return error ? line : absolute.string();
 }
 
+// What the closing message of OK says: the spec's line, the pictures a window patch makes the
+// game load, and the unpatched copies kept.
+std::string applied_text(bool already, const PatchOptions& options,
+                         const std::vector<std::string>& kept) {
+  std::string text = already ? kMsgNewSettings : kMsgApplied;
+  if (options.width != 800 || options.height != 600) {
+    const auto names = window_picture_names(options.width, options.height);
+    text += "Window " + window_entry_text(options.width, options.height) +
+            ": the game now loads the pictures '" + names[0] + "', '" + names[1] + "' and '" +
+            names[2] + "'\n";
+  }
+  for (const std::string& copy : kept) text += "The unpatched file is kept as " + copy + "\n";
+  return text;
+}
+
 }  // namespace
 
 std::string file_message(std::string_view text, std::string_view path, std::string_view reason) {
@@ -149,6 +165,7 @@ void PatcherDialog::on_init(DialogControls& controls) {
   }
   controls.set_combo_selection(kIdWindow, 0);
   apply_defaults(controls);
+  show_current_state(controls);
 }
 
 void PatcherDialog::on_command(DialogControls& controls, std::uint16_t id, Notification code) {
@@ -233,21 +250,29 @@ bool PatcherDialog::press_ok(DialogControls& controls) {
     error(file_message(kMsgNotApplicable, state_.executable_path));
     return false;
   }
+  // Both files pass their checks before either is written.
+  std::optional<Executable> editor;
+  if (options->patch_editor_year) {
+    editor = open_editor();
+    if (!editor) return false;
+  }
   if (!already && !ui_.confirm(kTitleNote, kMsgConfirm)) return false;
+  std::vector<std::string> kept;
   try {
+    if (!already) keep_original(*exe, kept);
+    if (editor && read_editor_year(*editor) == kReleaseStartYear) keep_original(*editor, kept);
     if (already) remove_everything(*exe, sets_);
     apply_options(*exe, sets_, *options);
-    exe->save();
-    written_.push_back(state_.executable_path);
+    if (editor) write_editor_year(*editor, options->start_year);
+    save(*exe);
+    if (editor) save(*editor);
   } catch (const PatchError& failure) {
     error(failure.what());
     return false;
   }
-  bool editor_ok = true;
-  if (options->patch_editor_year) editor_ok = patch_editor(options->start_year);
-  ui_.message(kTitleDone, already ? kMsgNewSettings : kMsgApplied, MessageIcon::kInformation);
+  ui_.message(kTitleDone, applied_text(already, *options, kept), MessageIcon::kInformation);
   controls.end_dialog(0);
-  return editor_ok;
+  return true;
 }
 
 bool PatcherDialog::press_detect(DialogControls& controls) {
@@ -274,19 +299,24 @@ bool PatcherDialog::press_uninstall(DialogControls& controls) {
     error(file_message(kMsgNotRemovable, state_.executable_path));
     return false;
   }
+  // Without a known editor there is nothing of it to put back.
+  std::optional<Executable> editor;
+  if (!state_.editor_path.empty()) {
+    editor = open_editor();
+    if (!editor) return false;
+  }
   try {
     remove_everything(*exe, sets_);
-    exe->save();
-    written_.push_back(state_.executable_path);
+    if (editor) write_editor_year(*editor, kReleaseStartYear);
+    save(*exe);
+    if (editor) save(*editor);
   } catch (const PatchError& failure) {
     error(failure.what());
     return false;
   }
-  // Without a known editor there is nothing of it to put back.
-  const bool editor_ok = state_.editor_path.empty() || patch_editor(kReleaseStartYear);
   ui_.message(kTitleDone, kMsgRemoved, MessageIcon::kInformation);
   controls.end_dialog(0);
-  return editor_ok;
+  return true;
 }
 
 void PatcherDialog::press_browse(DialogControls& controls) {
@@ -296,10 +326,22 @@ void PatcherDialog::press_browse(DialogControls& controls) {
   state_.executable_path = *picked;
   controls.set_text(kIdPathLabel, path_label_text(state_.executable_path));
   apply_defaults(controls);
+  show_current_state(controls);
 }
 
 void PatcherDialog::error(std::string_view text) {
   ui_.message(kTitleError, text, MessageIcon::kError);
+}
+
+void PatcherDialog::show_current_state(DialogControls& controls) {
+  // Quietly: a file that cannot be read here is reported when a button is pressed.
+  if (problem_opening(state_.executable_path, false)) return;
+  try {
+    const Executable exe = Executable::load(state_.executable_path);
+    if (fits(exe, sets_) && is_already_patched(exe, sets_))
+      show_detected(controls, detect_options(exe, sets_));
+  } catch (const PatchError&) {
+  }
 }
 
 void PatcherDialog::show_detected(DialogControls& controls, const DetectedOptions& detected) {
@@ -313,26 +355,43 @@ void PatcherDialog::show_detected(DialogControls& controls, const DetectedOption
   controls.set_checked(kIdUnprotectedContracts, detected.disable_unprotected_contracts);
   controls.set_checked(kIdHideBids, detected.hide_bids);
   controls.set_checked(kIdEditorYear, detected.editor_year);
+  if (detected.window) {
+    select_window(controls, detected.window->first, detected.window->second);
+  } else {
+    controls.set_combo_selection(kIdWindow, -1);
+  }
 }
 
-bool PatcherDialog::patch_editor(int year) {
+std::optional<Executable> PatcherDialog::open_editor() {
   const std::string& path = state_.editor_path;
   if (path.empty()) {
-    error(std::string(kMsgEditorFailed) + kMsgEditorUnknown);
-    return false;
+    error(std::string(kMsgEditorFailed) + kMsgEditorUnknown + kMsgNothingWritten);
+    return std::nullopt;
   }
   std::optional<std::string> problem = problem_opening(path, true);
   if (!problem) {
     try {
-      patch_editor_year(path, year);
-      written_.push_back(path);
-      return true;
+      Executable editor = Executable::load(path);
+      check_editor(editor);
+      return editor;
     } catch (const PatchError& failure) {
       problem = reason_of(failure, path);
     }
   }
-  error(file_message(kMsgEditorFailed, path, *problem));
-  return false;
+  error(file_message(kMsgEditorFailed, path, *problem) + kMsgNothingWritten);
+  return std::nullopt;
+}
+
+void PatcherDialog::keep_original(const Executable& file, std::vector<std::string>& kept) {
+  if (const auto copy = keep_original_copy(file)) {
+    kept.push_back(copy->string());
+    written_.push_back(copy->string());
+  }
+}
+
+void PatcherDialog::save(const Executable& file) {
+  file.save();
+  written_.push_back(file.path().string());
 }
 
 std::optional<Executable> PatcherDialog::open_executable(bool write) {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "exepatcher/control_store.h"
+#include "exepatcher/dialog_controls.h"
 #include "exepatcher/dialog_template.h"
 #include "exepatcher/patch_engine.h"
-#include "exepatcher/dialog_controls.h"
 
 namespace exepatcher {
 
@@ -50,6 +50,7 @@ inline constexpr const char* kMsgApplied = "Patch has been applied\n";
 inline constexpr const char* kMsgNotRemovable = "Patch not removable\nHas it been applied?\n";
 inline constexpr const char* kMsgRemoved = "Patch removed from EXE\nDatabase has not been affected";
 inline constexpr const char* kMsgEditorFailed = "Failed patching editor\n";
+inline constexpr const char* kMsgNothingWritten = "Nothing has been written\n";
 inline constexpr const char* kMsgEditorUnknown =
     "The editor's path is not known: the registry names none; give it with --editor PATH\n";
 inline constexpr const char* kMsgNotTheRelease =
@@ -103,7 +104,8 @@ class PatcherDialog : public DialogProcedure {
   void on_command(DialogControls& controls, std::uint16_t id, Notification code) override;
   void on_close(DialogControls& controls) override;
 
-  // Sets every option control to its default.
+  // Sets every option control to its default. on_init and Browse then show the state of an
+  // executable that is patched already, so that OK changes only what the user changes.
   void apply_defaults(DialogControls& controls);
   // Selects the window entry of a size, adding an entry when the dialog has none for it.
   void select_window(DialogControls& controls, int width, int height);
@@ -125,8 +127,15 @@ class PatcherDialog : public DialogProcedure {
   void error(std::string_view text);
   // Loads the executable when it can be opened as asked; none after saying why not.
   std::optional<Executable> open_executable(bool write);
+  // Shows the options an already patched executable holds, as Detect would; else nothing.
+  void show_current_state(DialogControls& controls);
   void show_detected(DialogControls& controls, const DetectedOptions& detected);
-  bool patch_editor(int year);
+  // Loads the editor when it can be written and is the editor; none after saying why not.
+  std::optional<Executable> open_editor();
+  // Keeps the unpatched copy of a file once, noting it in `kept` and the written files.
+  void keep_original(const Executable& file, std::vector<std::string>& kept);
+  // Writes a patched file back and notes it.
+  void save(const Executable& file);
 
   PatcherState& state_;
   const ReleaseSets& sets_;

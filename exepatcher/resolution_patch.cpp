@@ -173,4 +173,45 @@ void write_resolution(Executable& exe, const ReleaseSets& sets, int width, int h
   write_rows_names_flags(exe, v);
 }
 
+namespace {
+
+// True when every location of the lists holds `value + addend`.
+bool holds_value_lists(const Executable& exe, const std::array<ValueList, 2>& lists, int value) {
+  for (const ValueList& list : lists) {
+    for (std::int64_t at : list.at)
+      if (exe.read_u32(at) != static_cast<std::uint32_t>(value + list.addend)) return false;
+  }
+  return true;
+}
+
+// True when the NUL-terminated text at `at` is `text`.
+bool holds_string(const Executable& exe, std::int64_t at, const std::string& text) {
+  exe.check_range(at, text.size() + 1);
+  const auto bytes = exe.bytes().subspan(static_cast<std::size_t>(at), text.size() + 1);
+  return std::equal(text.begin(), text.end(), bytes.begin()) && bytes[text.size()] == 0;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> read_resolution(const Executable& exe) {
+  if (exe.size() < kFixedLocationsEnd) return std::nullopt;
+  const std::int64_t width = exe.read_u32(kWidthFirstAt);
+  const std::int64_t height = exe.read_u32(kHeightFirstAt);
+  if (width < kMinWidth || width > kMaxWidth || height < kMinHeight || height > kMaxHeight)
+    return std::nullopt;
+  const ResolutionValues v = derive_resolution(static_cast<int>(width), static_cast<int>(height));
+  const bool agree = holds_value_lists(exe, kWidthLists, v.width) &&
+                     holds_value_lists(exe, kHeightLists, v.height) &&
+                     holds_string(exe, kMenubarNameAt, v.menubar_name) &&
+                     holds_string(exe, kBackgroundNameAt, v.background_name) &&
+                     holds_string(exe, kMatchNameAt, v.match_name);
+  if (!agree) return std::nullopt;
+  return std::make_pair(v.width, v.height);
+}
+
+std::array<std::string, 3> window_picture_names(int width, int height) {
+  const ResolutionValues v = derive_resolution(width, height);
+  return {v.background_name, v.menubar_name, v.match_name};
+}
+
 }  // namespace exepatcher

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "exepatcher/executable.h"
 #include "exepatcher/patch_set.h"
@@ -51,5 +53,10 @@ void check_resolution(int width, int height);
 ResolutionValues derive_resolution(int width, int height);
 // Writes the resolution patch; nothing is written when the size or a location is rejected.
 void write_resolution(Executable& exe, const ReleaseSets& sets, int width, int height);
+// The window size the executable holds: the size at the first width and height locations, when
+// every width and height location and the three picture names agree with it; none otherwise.
+std::optional<std::pair<int, int>> read_resolution(const Executable& exe);
+// The three picture names the game loads for a window: background, menubar, match menubar.
+std::array<std::string, 3> window_picture_names(int width, int height);
 
 }  // namespace exepatcher

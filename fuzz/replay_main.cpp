@@ -10,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+#include "base/program_help.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
@@ -43,6 +45,16 @@ std::vector<fs::path> inputs_of(const fs::path& argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  static const char* const usage = "usage: FUZZ_TARGET FILE_OR_FOLDER...\n";
+  static const char* const help =
+      "\n"
+      "Runs this fuzz target once over each FILE, and over every file below each FOLDER, without\n"
+      "the fuzzing engine: the kept cases and starters are replayed in every build.\n"
+      "\n"
+      "Exit codes:\n"
+      "  0  every input replayed\n"
+      "  1  a wrong argument, or a file that cannot be read\n";
+  if (const auto code = answer_help(argc, argv, usage, help)) return *code;
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   int replayed = 0;
   for (int i = 1; i < argc; ++i) {

@@ -15,6 +15,8 @@
 
 #include "fuzz/common/folder_image.h"
 
+#include "base/program_help.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,8 +42,19 @@ std::vector<fuzz::ImageFile> files_of(const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  static const char* const usage = "usage: pack_folder_image OUT PATH...\n";
+  static const char* const help =
+      "\n"
+      "Packs files into one folder image OUT, for the starters of a fuzz target that reads a\n"
+      "whole folder: a file under its own name, a folder as every file below it, in name order,\n"
+      "each under its path relative to that folder.\n"
+      "\n"
+      "Exit codes:\n"
+      "  0  written\n"
+      "  1  a wrong argument, a missing PATH, or OUT could not be written\n";
+  if (const auto code = answer_help(argc, argv, usage, help)) return *code;
   if (argc < 3) {
-    std::fprintf(stderr, "usage: pack_folder_image OUT PATH...\n");
+    std::fputs(usage, stderr);
     return 1;
   }
   std::vector<fuzz::ImageFile> files;

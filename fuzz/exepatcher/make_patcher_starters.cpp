@@ -16,6 +16,8 @@
 #include "fuzz/common/folder_image.h"
 #include "tests/exepatcher/patch_fixture.h"
 
+#include "base/program_help.h"
+
 namespace {
 
 using namespace exepatcher;
@@ -60,8 +62,18 @@ std::vector<uint8_t> dialog_starter() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  static const char* const usage = "usage: make_patcher_starters SETS DIALOG\n";
+  static const char* const help =
+      "\n"
+      "Writes the starters of the patcher's fuzz targets: patch-data folder images into the\n"
+      "folder SETS, the patcher's dialog template after a few steps of a player into DIALOG.\n"
+      "\n"
+      "Exit codes:\n"
+      "  0  written\n"
+      "  1  a wrong argument, or a file that could not be written\n";
+  if (const auto code = answer_help(argc, argv, usage, help)) return *code;
   if (argc != 3) {
-    std::fprintf(stderr, "usage: make_patcher_starters SETS DIALOG\n");
+    std::fputs(usage, stderr);
     return 1;
   }
   const ReleaseSets& full = patch_fixture::release().sets;

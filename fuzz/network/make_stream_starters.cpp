@@ -23,6 +23,8 @@
 #include "fuzz/common/fuzz_support.h"
 #include "tools/drawshow/screens_demo_screen.h"
 
+#include "base/program_help.h"
+
 namespace {
 
 // Keeps every message sent, framed.
@@ -136,8 +138,18 @@ bool write_starter(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  static const char* const usage = "usage: make_stream_starters FOLDER\n";
+  static const char* const help =
+      "\n"
+      "Writes the starters of the screen stream fuzz target into FOLDER: streams that a server\n"
+      "sends a player, framed as on the connection.\n"
+      "\n"
+      "Exit codes:\n"
+      "  0  written\n"
+      "  1  a wrong argument, the graphics did not start, or a file could not be written\n";
+  if (const auto code = answer_help(argc, argv, usage, help)) return *code;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_stream_starters FOLDER\n");
+    std::fputs(usage, stderr);
     return 1;
   }
   if (!fuzz::start_graphics()) return 1;

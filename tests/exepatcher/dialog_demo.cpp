@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/program_help.h"
 #include "exepatcher/terminal_dialog.h"
 #include "tests/exepatcher/dialog_layout_fixture.h"
 
@@ -68,7 +69,23 @@ class RecordingProcedure : public DemoProcedure {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  static const char* const usage = "usage: exepatcher_dialog_demo\n";
+  static const char* const help =
+      "\n"
+      "Shows the patcher's dialog in the terminal without touching any file, for trying it by\n"
+      "hand and for the tests that drive it in a terminal multiplexer; when it ends, prints the\n"
+      "dialog's result and the state of every option.\n"
+      "\n"
+      "Exit codes:\n"
+      "  0  the dialog ended\n"
+      "  1  a wrong argument\n"
+      "  2  the dialog could not be shown (no terminal)\n";
+  if (const auto code = answer_help(argc, argv, usage, help)) return *code;
+  if (argc != 1) {
+    std::fputs(usage, stderr);
+    return 1;
+  }
   const auto builder = dialog_fixture::build_patcher_dialog();
   RecordingProcedure procedure;
   const int result = exepatcher::show_terminal_dialog(builder, procedure);

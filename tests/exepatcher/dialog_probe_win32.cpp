@@ -12,9 +12,25 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/program_help.h"
+
 int main(int argc, char** argv) {
+  static const char* const usage = "usage: dialog_probe TITLE ID where|text|checked|selection\n";
+  static const char* const help =
+      "\n"
+      "Reads control ID of the window titled TITLE that another program shows:\n"
+      "  where      the centre of the control in screen pixels, as \"X Y\"\n"
+      "  text       the control's text\n"
+      "  checked    1 or 0\n"
+      "  selection  the selected entry of a combo box, -1 for none\n"
+      "\n"
+      "Exit codes:\n"
+      "  0  read\n"
+      "  1  no such window or control\n"
+      "  2  a wrong argument\n";
+  if (const auto code = answer_help(argc, argv, usage, help)) return *code == 1 ? 2 : *code;
   if (argc != 4) {
-    std::fprintf(stderr, "usage: dialog_probe TITLE ID where|text|checked|selection\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   const HWND window = FindWindowA(nullptr, argv[1]);

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "exepatcher/patch_engine.h"
 #include "patch_fixture.h"
 #include "tests/common/test_environment.h"
+#include "tests/exepatcher/patcher_test_fixture.h"
 
 namespace {
 
@@ -391,17 +393,76 @@ TEST(EditorYear, ValuesAtEveryLocation) {
   }
 }
 
-TEST(EditorYear, FileIsPatchedOrNamedWhenItCannotBe) {
+// The release's editor with its year locations moved to `year`.
+Bytes editor_at(int year) {
+  Executable editor("Mg0102ed.exe", patcher_fixture::editor_bytes());
+  exepatcher::write_editor_year(editor, year);
+  return {editor.bytes().begin(), editor.bytes().end()};
+}
+
+TEST(EditorYear, OnlyTheYearValuesOfOneYearMakeAFileTheEditor) {
+  const auto changed = [](Bytes bytes, std::size_t at, std::uint8_t value) {
+    bytes[at] = value;
+    return bytes;
+  };
+  const Bytes release_editor = patcher_fixture::editor_bytes();
+  const auto first = [&](std::size_t size) {
+    return Bytes(release_editor.begin(),
+                 release_editor.begin() + static_cast<std::ptrdiff_t>(size));
+  };
+  const struct {
+    const char* name;
+    Bytes bytes;
+    std::optional<int> year;
+  } cases[] = {
+      {"the release", patcher_fixture::editor_bytes(), 2001},
+      {"patched to 2010", editor_at(2010), 2010},
+      {"patched to 1970", editor_at(1970), 1970},
+      {"patched to 2047", editor_at(2047), 2047},
+      {"exactly as large as the locations need", first(0x09FDB3), 2001},
+      {"one byte too short", first(0x09FDB2), std::nullopt},
+      {"year - 11 off by one", changed(editor_at(2001), 0x080778, 0xE7), std::nullopt},
+      {"the last byte of another year", changed(editor_at(2001), 0x09FDB2, 0xD4), std::nullopt},
+      {"a year the patch does not write", editor_at(2048), std::nullopt},
+      {"zeros", Bytes(0xA0000, 0), std::nullopt},
+      {"a small program", patcher_fixture::foreign_executable(0x600, 1), std::nullopt},
+      {"a program of the editor's size", patcher_fixture::foreign_executable(0xA0000, 2),
+       std::nullopt},
+      {"a larger program", patcher_fixture::foreign_executable(0x300000, 3), std::nullopt},
+      {"a program holding 2001 at the first location",
+       patcher_fixture::foreign_executable(0x100000, 4), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Executable file("file.exe", c.bytes);
+    EXPECT_EQ(exepatcher::read_editor_year(file), c.year);
+    if (c.year) {
+      EXPECT_NO_THROW(exepatcher::check_editor(file));
+    } else {
+      EXPECT_NE(error_of([&] { exepatcher::check_editor(file); }).find("file.exe: "),
+                std::string::npos);
+    }
+  }
+}
+
+TEST(EditorYear, FileIsPatchedOrNamedAndLeftAsItWasWhenItCannotBe) {
   testing_support::ScratchFolder scratch;
-  write_raw("Mg0102ed.exe", Bytes(0xA0000, 0));
+  write_raw("Mg0102ed.exe", patcher_fixture::editor_bytes());
   exepatcher::patch_editor_year("Mg0102ed.exe", 2010);
   EXPECT_EQ(Executable::load("Mg0102ed.exe").read_u32(0x03FE85), 2010u);
+  // A patched editor takes another year.
+  exepatcher::patch_editor_year("Mg0102ed.exe", 2001);
+  const Bytes release_editor = patcher_fixture::editor_bytes();
+  EXPECT_EQ(testing_support::read_file("Mg0102ed.exe"),
+            std::string(release_editor.begin(), release_editor.end()));
   EXPECT_NE(error_of([] { exepatcher::patch_editor_year("none.exe", 2010); }).find("none.exe"),
             std::string::npos);
-  write_raw("small.exe", Bytes(0x1000, 0));
-  EXPECT_NE(error_of([] { exepatcher::patch_editor_year("small.exe", 2010); }).find("small.exe"),
-            std::string::npos);
-  EXPECT_EQ(std::filesystem::file_size("small.exe"), 0x1000u);
+  for (const Bytes& other : {Bytes(0x1000, 0), patcher_fixture::foreign_executable(0x200000, 9)}) {
+    write_raw("other.exe", other);
+    EXPECT_NE(error_of([] { exepatcher::patch_editor_year("other.exe", 2010); }).find("other.exe"),
+              std::string::npos);
+    EXPECT_EQ(testing_support::read_file("other.exe"), std::string(other.begin(), other.end()));
+  }
 }
 
 // ---- Release tests, detection, apply and removal ----

@@ -107,14 +107,20 @@ TEST(PatcherCliRun, ApplyThenDetectThenUninstall) {
   const fs::path folder = install.scratch.path();
   auto applied = run(with_install(install, {"--speed", "x8", "--no-coloured-attributes",
                                             "--start-year=2012", "--patch-editor-year", "apply"}),
-                     folder, folder / "noprefix");
+                     install.program_folder, folder / "noprefix");
   EXPECT_EQ(applied.code, kExitOk) << applied.err;
-  EXPECT_EQ(applied.out, std::string(kMsgConfirm) + "\n" + kMsgApplied + "Written: " +
+  const std::string exe_copy = install.exe.string() + ".original";
+  const std::string editor_copy = install.editor.string() + ".original";
+  EXPECT_EQ(applied.out, std::string(kMsgConfirm) + "\n" + kMsgApplied +
+                             "The unpatched file is kept as " + exe_copy +
+                             "\nThe unpatched file is kept as " + editor_copy +
+                             "\nWritten: " + exe_copy + ", " + editor_copy + ", " +
                              install.exe.string() + ", " + install.editor.string() + "\n");
   EXPECT_EQ(applied.err, "");
   EXPECT_EQ(Executable::load(install.editor).read_u32(0x03FE85), 2012u);
 
-  auto detected = run(with_install(install, {"detect"}), folder, folder / "noprefix");
+  auto detected =
+      run(with_install(install, {"detect"}), install.program_folder, folder / "noprefix");
   EXPECT_EQ(detected.code, kExitOk) << detected.err;
   EXPECT_EQ(detected.out, "Executable to patch: " + install.exe.string() +
                               "\n"
@@ -128,30 +134,108 @@ TEST(PatcherCliRun, ApplyThenDetectThenUninstall) {
                               "Window: 800 x 600\n"
                               "Patch editor year: off\n");
 
-  auto again = run(with_install(install, {"--window", "1280x800", "apply"}), folder, "/none");
+  auto again = run(with_install(install, {"--window", "1280x800", "apply"}), install.program_folder,
+                   "/none");
   EXPECT_EQ(again.code, kExitOk);
-  EXPECT_EQ(again.out, kMsgNewSettings + ("Written: " + install.exe.string() + "\n"));
+  EXPECT_EQ(again.out, kMsgNewSettings +
+                           ("Window 1280 x 800: the game now loads the pictures 'bkg1280_800.rgn', "
+                            "'g800.mbr' and 'm800.mbr'\nWritten: " +
+                            install.exe.string() + "\n"));
 
-  auto removed = run(with_install(install, {"uninstall"}), folder, "/none");
+  auto removed = run(with_install(install, {"uninstall"}), install.program_folder, "/none");
   EXPECT_EQ(removed.code, kExitOk) << removed.err;
   EXPECT_EQ(removed.out, std::string(kMsgRemoved) + "\nWritten: " + install.exe.string() + ", " +
                              install.editor.string() + "\n");
   EXPECT_EQ(Executable::load(install.editor).read_u32(0x03FE85), 2001u);
 
-  auto not_removable = run(with_install(install, {"uninstall"}), folder, "/none");
+  auto not_removable = run(with_install(install, {"uninstall"}), install.program_folder, "/none");
   EXPECT_EQ(not_removable.code, kExitFailed);
   EXPECT_EQ(not_removable.err, "Error: Patch not removable\nHas it been applied?\nFile: " +
                                    install.exe.string() + "\n");
   EXPECT_EQ(not_removable.out, "");
 }
 
-TEST(PatcherCliRun, DetectWithAWindowOptionKeepsThatEntry) {
+// The value detect prints for one control, or "" when it prints none.
+std::string detected_line(const std::string& out, const std::string& control) {
+  const auto at = out.find("\n" + control + ": ");
+  if (at == std::string::npos) return "";
+  const auto from = at + control.size() + 3;
+  return out.substr(from, out.find('\n', from) - from);
+}
+
+TEST(PatcherCliRun, DetectPrintsTheWindowTheExecutableHolds) {
   Install install;
-  auto detected =
-      run(with_install(install, {"--window=1024x768", "detect"}), install.scratch.path(), "/none");
-  EXPECT_EQ(detected.code, kExitOk);
-  EXPECT_NE(detected.out.find("Window: 1024 x 768\n"), std::string::npos);
-  EXPECT_NE(detected.out.find("Game start year: 2001\n"), std::string::npos);
+  const auto detect = [&](std::vector<std::string> args) {
+    args.push_back("detect");
+    const auto result = run(with_install(install, args), install.program_folder, "/none");
+    EXPECT_EQ(result.code, kExitOk) << result.err;
+    return detected_line(result.out, "Window");
+  };
+  // A window option does not stand in for what the executable holds.
+  EXPECT_EQ(detect({"--window=1024x768"}), "800 x 600");
+  ASSERT_EQ(
+      run(with_install(install, {"--window", "1600x900", "apply"}), install.program_folder, "/none")
+          .code,
+      kExitOk);
+  EXPECT_EQ(detect({}), "1600 x 900");
+  // A width location that disagrees with the others: no size this patch writes.
+  auto exe = install.load_exe();
+  exe.write_u32(0x1E830A, 1280);
+  exe.save();
+  EXPECT_EQ(detect({}), "not known");
+}
+
+TEST(PatcherCliRun, AnOptionNotGivenKeepsWhatThePatchedExecutableHolds) {
+  Install install;
+  const auto apply = [&](std::vector<std::string> args) {
+    args.push_back("apply");
+    const auto result = run(with_install(install, args), install.program_folder, "/none");
+    EXPECT_EQ(result.code, kExitOk) << result.err;
+    return result.out;
+  };
+  const std::string first = apply({"--harder-ai", "--speed", "x20", "--window", "1600x900",
+                                   "--no-hide-non-public-bids", "--idle", "laptop"});
+  EXPECT_NE(first.find("Window 1600 x 900: the game now loads the pictures 'bkg1600_900.rgn', "
+                       "'g900.mbr' and 'm900.mbr'\n"),
+            std::string::npos)
+      << first;
+  apply({"--start-year", "2012"});
+  const auto detected = run(with_install(install, {"detect"}), install.program_folder, "/none");
+  const std::pair<const char*, const char*> kept[] = {{"Game start year", "2012"},
+                                                      {"Enable harder AI tactics", "on"},
+                                                      {"Game speed", "x20"},
+                                                      {"Window", "1600 x 900"},
+                                                      {"Hide non-public bids", "off"},
+                                                      {"Idle sensitivity", "laptop"},
+                                                      {"Enable coloured attributes", "on"},
+                                                      {"Disable unprotected contracts", "on"}};
+  for (const auto& [control, value] : kept)
+    EXPECT_EQ(detected_line(detected.out, control), value) << control;
+}
+
+TEST(PatcherCliRun, TheWindowLineNamesThePicturesThePatchedGameLoads) {
+  const struct {
+    const char* window;
+    const char* names;
+  } cases[] = {
+      {"800x700", "'bkg 800_700.rgn', 'g700.mbr' and 'm700.mbr'"},
+      {"1024x600", "'bkg1024_600.rgn', 'game.mbr' and 'match.mbr'"},
+      {"1981x999", "'bkg1981_999.rgn', 'g999.mbr' and 'm999.mbr'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    Install install;
+    const auto result = run(with_install(install, {"--window", c.window, "apply"}),
+                            install.program_folder, "/none");
+    EXPECT_EQ(result.code, kExitOk) << result.err;
+    EXPECT_NE(result.out.find(std::string("the game now loads the pictures ") + c.names + "\n"),
+              std::string::npos)
+        << result.out;
+  }
+  // The release's own window names no pictures.
+  Install install;
+  const auto plain = run(with_install(install, {"apply"}), install.program_folder, "/none");
+  EXPECT_EQ(plain.out.find("pictures"), std::string::npos) << plain.out;
 }
 
 TEST(PatcherCliRun, EveryFailureNamesItsFileAndEndsWithOne) {
@@ -192,16 +276,150 @@ TEST(PatcherCliRun, EveryFailureNamesItsFileAndEndsWithOne) {
            registry_choice_hint() + ".\n"},
       {"editor missing",
        {"--exe", install.exe.string(), "--editor", no_editor, "--patch-editor-year", "apply"},
-       "Error: Failed patching editor\nFile: " + no_editor + " (no such file)\n"},
+       "Error: Failed patching editor\nFile: " + no_editor +
+           " (no such file)\nNothing has been written\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto result = run(c.args, folder, prefix);
+    const auto result = run(c.args, install.program_folder, prefix);
     EXPECT_EQ(result.code, kExitFailed);
     EXPECT_EQ(result.err, c.err);
   }
-  // The editor failure still patched the game, and says so.
-  EXPECT_TRUE(is_already_patched(install.load_exe(), patch_fixture::release().sets));
+  // The editor failure came before the game was written.
+  EXPECT_FALSE(is_already_patched(install.load_exe(), patch_fixture::release().sets));
+}
+
+TEST(PatcherCliRun, AFileThatIsNotTheEditorStopsTheRunBeforeEitherFileIsWritten) {
+  const std::vector<std::uint8_t> others[] = {
+      patcher_fixture::foreign_executable(0x4000, 21),
+      patcher_fixture::foreign_executable(patcher_fixture::kEditorSize, 22),
+      patcher_fixture::foreign_executable(0x400000, 23),  // larger than the editor
+      std::vector<std::uint8_t>(patcher_fixture::kEditorSize, 0),
+  };
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.size());
+    Install install;
+    // uninstall needs a patched game: patch it without the editor first.
+    ASSERT_EQ(run({"--exe", install.exe.string(), "apply"}, install.program_folder, "/none").code,
+              kExitOk);
+    write_file_atomically(install.editor, other);
+    const std::string game_before = install.exe_bytes();
+    for (const char* command : {"uninstall", "apply"}) {
+      SCOPED_TRACE(command);
+      std::vector<std::string> args = {"--start-year", "2015", command};
+      if (std::string(command) == "apply") args.insert(args.begin(), "--patch-editor-year");
+      const auto result = run(with_install(install, args), install.program_folder, "/none");
+      EXPECT_EQ(result.code, kExitFailed);
+      EXPECT_EQ(
+          result.err.rfind("Error: Failed patching editor\nFile: " + install.editor.string(), 0),
+          0u)
+          << result.err;
+      EXPECT_NE(result.err.find("Nothing has been written"), std::string::npos);
+      EXPECT_EQ(result.out.find("Written:"), std::string::npos) << result.out;
+      EXPECT_EQ(install.exe_bytes(), game_before);
+      EXPECT_EQ(testing_support::read_file(install.editor),
+                std::string(other.begin(), other.end()));
+    }
+  }
+}
+
+TEST(PatcherCliRun, TheUnpatchedFilesAreKeptOnceBeforeTheFirstPatch) {
+  Install install;
+  const fs::path exe_copy = install.exe.string() + ".original";
+  const fs::path editor_copy = install.editor.string() + ".original";
+  const std::string release = install.exe_bytes();
+  const std::string editor = testing_support::read_file(install.editor);
+  const auto apply = [&](std::vector<std::string> args) {
+    args.push_back("apply");
+    const auto result = run(with_install(install, args), install.program_folder, "/none");
+    EXPECT_EQ(result.code, kExitOk) << result.err;
+    return result.out;
+  };
+  EXPECT_NE(apply({"--patch-editor-year"}).find("kept as " + exe_copy.string()), std::string::npos);
+  EXPECT_EQ(testing_support::read_file(exe_copy), release);
+  EXPECT_EQ(testing_support::read_file(editor_copy), editor);
+  // Later runs, the patch already there, leave the copies as they are.
+  EXPECT_EQ(apply({"--patch-editor-year", "--start-year", "2005", "--window", "1280x800"})
+                .find("kept as"),
+            std::string::npos);
+  EXPECT_EQ(run(with_install(install, {"uninstall"}), install.program_folder, "/none").code,
+            kExitOk);
+  apply({"--patch-editor-year", "--start-year", "1999"});
+  EXPECT_EQ(testing_support::read_file(exe_copy), release);
+  EXPECT_EQ(testing_support::read_file(editor_copy), editor);
+}
+
+TEST(PatcherCliRun, AFileOfTheCopysNameIsNeverReplaced) {
+  Install install;
+  const fs::path exe_copy = install.exe.string() + ".original";
+  testing_support::write_file(exe_copy, "the player's own file");
+  // An editor patched elsewhere is not the release's: no copy of it is made.
+  auto editor = Executable::load(install.editor);
+  write_editor_year(editor, 2007);
+  editor.save();
+  const auto result =
+      run(with_install(install, {"--patch-editor-year", "apply"}), install.program_folder, "/none");
+  EXPECT_EQ(result.code, kExitOk) << result.err;
+  EXPECT_EQ(result.out.find("kept as"), std::string::npos) << result.out;
+  EXPECT_EQ(testing_support::read_file(exe_copy), "the player's own file");
+  EXPECT_FALSE(fs::exists(install.editor.string() + ".original"));
+}
+
+TEST(PatcherCliRun, SetsAreLookedForInTheUsersFolderThenTheInstalledData) {
+  Install install;
+  const fs::path share = install.scratch.path() / "share" / "matchgrid-kit" / "patch-data";
+  const auto detect = [&]() {
+    return run({"--exe", install.exe.string(), "detect"}, install.program_folder, "/none");
+  };
+  // Installed beside the program's folder (the build, the Windows package).
+  EXPECT_EQ(detect().code, kExitOk);
+  // In PREFIX/share/matchgrid-kit.
+  fs::create_directories(share.parent_path());
+  fs::rename(install.patch_data, share);
+  EXPECT_EQ(detect().code, kExitOk) << detect().err;
+  // The user's folder comes first: a broken main set there is what is reported.
+  fs::create_directories(install.user_patch_data);
+  testing_support::write_file(install.user_patch_data / "main.set", "broken");
+  const auto broken = detect();
+  EXPECT_EQ(broken.code, kExitFailed);
+  EXPECT_EQ(broken.err.rfind("Error: " + (install.user_patch_data / "main.set").string(), 0), 0u)
+      << broken.err;
+  // The program's own folder (PREFIX/bin) holds no data.
+  fs::remove_all(install.user_patch_data);
+  fs::create_directories(install.program_folder);
+  fs::rename(share, install.program_folder / "patch-data");
+  const auto none = detect();
+  EXPECT_EQ(none.code, kExitFailed);
+  for (const fs::path& looked : {install.user_patch_data, install.patch_data, share})
+    EXPECT_NE(none.err.find("  " + looked.lexically_normal().string() + "\n"), std::string::npos)
+        << looked << none.err;
+}
+
+TEST(PatcherCliRun, MakeSetWritesABareNameIntoThePatchDataFolder) {
+  Install install;
+  const fs::path folder = install.scratch.path();
+  auto patched = install.load_exe();
+  apply_set(patched.bytes(), patch_fixture::release().sets.main, "patched");
+  patched.save_as(folder / "patched.exe");
+  const std::string unpatched = install.exe.string(), changed = (folder / "patched.exe").string();
+  const fs::path own = folder / "own";
+  const PatchSet expected = make_patch_set(install.load_exe().bytes(), patched.bytes(), "expected");
+  const struct {
+    std::vector<std::string> args;
+    fs::path written;
+  } cases[] = {
+      {{"make-set", unpatched, changed, "main.set"}, install.user_patch_data / "main.set"},
+      {{"--patch-dir", own.string(), "make-set", unpatched, changed, "main.set"}, own / "main.set"},
+      {{"make-set", unpatched, changed, (folder / "here.set").string()}, folder / "here.set"},
+  };
+  for (const auto& c : cases) {
+    const auto made = run(c.args, install.program_folder, "/none");
+    EXPECT_EQ(made.code, kExitOk) << made.err;
+    EXPECT_EQ(load_patch_set(c.written).rows, expected.rows);
+    EXPECT_EQ(made.out.rfind("Patch set written to " + c.written.string() + " (", 0), 0u)
+        << made.out;
+  }
+  EXPECT_FALSE(fs::exists(folder / "main.set"));
 }
 
 TEST(PatcherCliRun, AReadOnlyExecutableOrEditorIsRefusedAndKeepsItsBytes) {
@@ -268,7 +486,7 @@ TEST(PatcherCliRun, DetectOnAFileThatIsNotTheReleaseListsNothing) {
   // The release's size, but none of its bytes.
   const fs::path other = install.scratch.path() / "Other.exe";
   write_file_atomically(other, std::vector<std::uint8_t>(patch_fixture::release().bytes.size(), 0));
-  const auto result = run({"--exe", other.string(), "detect"}, install.scratch.path(), "/none");
+  const auto result = run({"--exe", other.string(), "detect"}, install.program_folder, "/none");
   EXPECT_EQ(result.code, kExitFailed);
   EXPECT_EQ(result.out, "");
   EXPECT_NE(result.err.find("not the release"), std::string::npos) << result.err;
@@ -286,13 +504,13 @@ TEST(PatcherCliRun, AMissingPatchSetIsNamedWithHowToMakeIt) {
        install.patch_data / "wide_screen.set"},
   };
   for (const auto& c : cases) {
-    const auto result = run(with_install(install, c.args), install.scratch.path(), "/none");
+    const auto result = run(with_install(install, c.args), install.program_folder, "/none");
     EXPECT_EQ(result.code, kExitFailed);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.rfind("Error: " + c.missing.string() + ": patch set file not found\n", 0),
               0u)
         << result.err;
-    EXPECT_NE(result.err.find("exepatcher make-set UNPATCHED PATCHED OUT"), std::string::npos);
+    EXPECT_NE(result.err.find("exepatcher make-set UNPATCHED PATCHED NAME.set"), std::string::npos);
     EXPECT_NE(result.err.find("--patch-dir DIR"), std::string::npos);
   }
 }
@@ -312,7 +530,7 @@ TEST(PatcherCliRun, ExecutableFromTheRegistryOfThePrefix) {
                               "[Software\\\\Brightfold Ltd\\\\Matchgrid 01-02] 1\n"
                               "\"Location\"=\"C:\\\\Games\\\\MG0102\"\n");
   const auto result =
-      run({"--patch-editor-year", "--start-year", "2003", "apply"}, install.scratch.path(), prefix);
+      run({"--patch-editor-year", "--start-year", "2003", "apply"}, install.program_folder, prefix);
   EXPECT_EQ(result.code, kExitOk) << result.err;
   const auto& sets = patch_fixture::release().sets;
   EXPECT_TRUE(is_already_patched(Executable::load(game / "Mg0102.exe"), sets));
@@ -329,7 +547,7 @@ TEST(PatcherCliRun, MakeSetWritesALoadableSet) {
   patched.save_as(folder / "patched.exe");
   const auto made = run({"make-set", install.exe.string(), (folder / "patched.exe").string(),
                          (folder / "new.set").string()},
-                        folder, "/none");
+                        install.program_folder, "/none");
   EXPECT_EQ(made.code, kExitOk) << made.err;
   const auto set = load_patch_set(folder / "new.set");
   auto exe = install.load_exe();
@@ -338,8 +556,8 @@ TEST(PatcherCliRun, MakeSetWritesALoadableSet) {
 
   EXPECT_EQ(made.out, "Patch set written to " + (folder / "new.set").string() + " (" +
                           std::to_string(set.rows.size()) + " rows)\n");
-  const auto missing =
-      run({"make-set", "/no/a", "/no/b", (folder / "x.set").string()}, folder, "/none");
+  const auto missing = run({"make-set", "/no/a", "/no/b", (folder / "x.set").string()},
+                           install.program_folder, "/none");
   EXPECT_EQ(missing.code, kExitFailed);
   EXPECT_FALSE(fs::exists(folder / "x.set"));
 }
@@ -350,7 +568,7 @@ TEST(PatcherCliRun, MakeSetOfTwoEqualFilesSaysThereIsNoDifference) {
   fs::copy_file(install.exe, folder / "copy.exe");
   const auto same = run({"make-set", install.exe.string(), (folder / "copy.exe").string(),
                          (folder / "same.set").string()},
-                        folder, "/none");
+                        install.program_folder, "/none");
   EXPECT_EQ(same.code, kExitFailed);
   EXPECT_NE(same.err.find("there is no difference"), std::string::npos) << same.err;
   EXPECT_NE(same.err.find(install.exe.string()), std::string::npos);

@@ -129,8 +129,11 @@ TEST(PatcherDialogOk, FirstPatchAsksThenAppliesTheOptions) {
   run.controls.set_checked(kIdHarderAi, true);
   run.controls.set_combo_selection(kIdSpeed, 7);
   run.click(kIdOk);
-  EXPECT_EQ(run.ui.shown, (std::vector<Shown>{{"Note", kMsgConfirm, MessageIcon::kQuestion},
-                                              {"OK!", kMsgApplied, MessageIcon::kInformation}}));
+  const std::string kept =
+      "The unpatched file is kept as " + run.install.exe.string() + ".original\n";
+  EXPECT_EQ(run.ui.shown,
+            (std::vector<Shown>{{"Note", kMsgConfirm, MessageIcon::kQuestion},
+                                {"OK!", kMsgApplied + kept, MessageIcon::kInformation}}));
   EXPECT_EQ(run.controls.result(), 0);
   const auto exe = run.install.load_exe();
   EXPECT_TRUE(is_already_patched(exe, run.sets));
@@ -257,41 +260,49 @@ TEST(PatcherDialogOk, EditorYearIsWrittenWhenAsked) {
   run.controls.set_checked(kIdEditorYear, true);
   run.controls.set_up_down_position(kIdStartYearUpDown, 2015);
   run.click(kIdOk);
-  EXPECT_EQ(run.ui.texts(), (std::vector<std::string>{kMsgConfirm, kMsgApplied}));
+  EXPECT_EQ(
+      run.ui.texts(),
+      (std::vector<std::string>{
+          kMsgConfirm,
+          kMsgApplied +
+              ("The unpatched file is kept as " + run.install.exe.string() + ".original\n") +
+              "The unpatched file is kept as " + run.install.editor.string() + ".original\n"}));
   const auto editor = Executable::load(run.install.editor);
   EXPECT_EQ(editor.read_u32(0x03FE85), 2015u);
   EXPECT_EQ(editor.read_u32(0x0807DC), 2034u);
 }
 
-TEST(PatcherDialogOk, WithoutAnEditorPathTheGameIsPatchedAnyway) {
+TEST(PatcherDialogOk, WithoutAnEditorPathNothingIsWritten) {
   DialogRun run(false);
   run.controls.set_checked(kIdEditorYear, true);
+  const auto before = run.install.exe_bytes();
   run.click(kIdOk);
   EXPECT_EQ(run.ui.shown,
             (std::vector<Shown>{
-                {"Note", kMsgConfirm, MessageIcon::kQuestion},
                 {"Error",
                  "Failed patching editor\nThe editor's path is not known: the registry names none; "
-                 "give it with --editor PATH\n",
-                 MessageIcon::kError},
-                {"OK!", kMsgApplied, MessageIcon::kInformation}}));
-  EXPECT_TRUE(run.controls.ended());
-  EXPECT_TRUE(is_already_patched(run.install.load_exe(), run.sets));
+                 "give it with --editor PATH\nNothing has been written\n",
+                 MessageIcon::kError}}));
+  EXPECT_FALSE(run.controls.ended());
+  EXPECT_EQ(run.install.exe_bytes(), before);
+  EXPECT_TRUE(run.dialog.written().empty());
 }
 
-TEST(PatcherDialogOk, EditorTooSmallFailsWithoutHarm) {
+TEST(PatcherDialogOk, EditorTooSmallWritesNothing) {
   DialogRun run;
   write_file_atomically(run.install.editor, std::vector<std::uint8_t>(16, 0));
   run.controls.set_checked(kIdEditorYear, true);
+  const auto before = run.install.exe_bytes();
   run.click(kIdOk);
-  EXPECT_EQ(run.ui.texts(),
-            (std::vector<std::string>{
-                kMsgConfirm,
-                "Failed patching editor\nFile: " + run.install.editor.string() +
-                    " (location 0x000000 (654771 bytes) lies outside the file of 16 bytes; is it "
-                    "the right executable?)\n",
-                kMsgApplied}));
+  EXPECT_EQ(
+      run.ui.texts(),
+      (std::vector<std::string>{"Failed patching editor\nFile: " + run.install.editor.string() +
+                                " (too small for the database editor (16 bytes, the editor "
+                                "has at least 654771))\nNothing has been written\n"}));
+  EXPECT_FALSE(run.controls.ended());
   EXPECT_EQ(fs::file_size(run.install.editor), 16u);
+  EXPECT_EQ(run.install.exe_bytes(), before);
+  EXPECT_FALSE(fs::exists(run.install.exe.string() + ".original"));
 }
 
 TEST(PatcherDialogOk, RefusedStartYearWritesNothing) {
@@ -328,7 +339,7 @@ TEST(PatcherDialogDetect, UnpatchedReleaseShowsItsOwnState) {
   for (auto id :
        {kIdHarderAi, kIdColouredAttributes, kIdHideBids, kIdUnprotectedContracts, kIdEditorYear})
     EXPECT_FALSE(c.checked(id)) << id;
-  EXPECT_EQ(c.combo_selection(kIdWindow), 1);  // not detected
+  EXPECT_EQ(c.combo_selection(kIdWindow), 0);  // the release's 800 x 600
 }
 
 TEST(PatcherDialogDetect, ReadsBackWhatOkWrote) {
@@ -435,18 +446,20 @@ TEST(PatcherDialogUninstall, WithoutAnEditorPathOnlyTheGame) {
   EXPECT_EQ(remove.ui.texts(), std::vector<std::string>{kMsgRemoved});
 }
 
-TEST(PatcherDialogUninstall, MissingEditorIsReported) {
+TEST(PatcherDialogUninstall, AMissingEditorIsReportedBeforeAnythingIsWritten) {
   DialogRun run;
   run.click(kIdOk);
   fs::remove(run.install.editor);
+  const auto before = run.install.exe_bytes();
   DialogRun remove;
   remove.state = run.state;
   remove.click(kIdUninstall);
   EXPECT_EQ(remove.ui.texts(),
             (std::vector<std::string>{
-                file_message(kMsgEditorFailed, run.install.editor.string(), "no such file"),
-                kMsgRemoved}));
-  EXPECT_FALSE(is_removable(run.install.load_exe(), run.sets));
+                file_message(kMsgEditorFailed, run.install.editor.string(), "no such file") +
+                kMsgNothingWritten}));
+  EXPECT_FALSE(remove.controls.ended());
+  EXPECT_EQ(run.install.exe_bytes(), before);
 }
 
 TEST(PatcherDialogButtons, CancelAndCloseEndWithZero) {
@@ -479,6 +492,53 @@ TEST(PatcherDialogBrowse, NewPathAndDefaultsAgain) {
   EXPECT_EQ(run.controls.up_down_position(kIdStartYearUpDown), 2010);
   EXPECT_EQ(run.controls.text(kIdSpeed), "x4");
   EXPECT_TRUE(run.controls.checked(kIdHideBids));
+}
+
+TEST(PatcherDialogInit, APatchedExecutableOpensOnItsOwnState) {
+  DialogRun run;
+  run.controls.set_checked(kIdHarderAi, true);
+  run.controls.set_checked(kIdColouredAttributes, false);
+  run.controls.set_combo_selection(kIdSpeed, static_cast<int>(GameSpeed::kX20));
+  run.controls.set_combo_selection(kIdWindow, 1);
+  run.controls.set_up_down_position(kIdStartYearUpDown, 2005);
+  run.click(kIdOk);
+  const auto patched = detect_options(run.install.load_exe(), run.sets);
+
+  // A new dialog on the patched file shows what it holds; OK as it opens changes nothing.
+  RecordingUi ui;
+  PatcherDialog again(run.state, run.sets, ui, nullptr);
+  ControlStore controls = *patcher_controls(run.state.executable_path);
+  again.on_init(controls);
+  EXPECT_TRUE(controls.checked(kIdHarderAi));
+  EXPECT_FALSE(controls.checked(kIdColouredAttributes));
+  EXPECT_EQ(controls.text(kIdSpeed), "x20");
+  EXPECT_EQ(controls.text(kIdWindow), "1280 x 800");
+  EXPECT_EQ(controls.up_down_position(kIdStartYearUpDown), 2005);
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_TRUE(again.press_ok(controls));
+  const auto after = run.install.load_exe();
+  const auto kept = detect_options(after, run.sets);
+  EXPECT_EQ(kept.harder_ai, patched.harder_ai);
+  EXPECT_EQ(kept.coloured_attributes, patched.coloured_attributes);
+  EXPECT_EQ(kept.speed, patched.speed);
+  EXPECT_EQ(kept.start_year, patched.start_year);
+  EXPECT_EQ(kept.window, std::make_pair(1280, 800));
+}
+
+TEST(PatcherDialogBrowse, APatchedExecutableShowsItsOwnState) {
+  DialogRun run;
+  run.controls.set_checked(kIdHarderAi, true);
+  run.click(kIdOk);
+  const fs::path copy = run.install.scratch.path() / "Patched.exe";
+  fs::copy_file(run.install.exe, copy);
+  fs::remove(run.install.exe);
+  fs::copy_file(copy, run.install.exe);
+  DialogRun other;
+  other.picks = {copy.string()};
+  EXPECT_FALSE(other.controls.checked(kIdHarderAi));  // its own file is unpatched
+  other.click(kIdBrowse);
+  EXPECT_TRUE(other.controls.checked(kIdHarderAi));
+  EXPECT_EQ(other.controls.up_down_position(kIdStartYearUpDown), 2010);
 }
 
 TEST(PatcherDialogBrowse, NothingChosenChangesNothing) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,49 @@ TEST(ToolHelp, AWrongArgumentFailsWithTheUsage) {
     EXPECT_EQ(run.output, "");
     EXPECT_NE(run.error_output.find("usage: "), std::string::npos) << run.error_output;
   }
+}
+
+// Every program the build makes beside this one: the four programs, the tools, the benchmarks,
+// the test helpers that are run by hand, the fuzz targets' replays and starter makers. The test
+// programs themselves (NAME_tests) are the test framework's.
+std::vector<std::filesystem::path> built_programs() {
+  namespace fs = std::filesystem;
+  const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+  std::vector<fs::path> programs;
+  for (const fs::directory_entry& entry : fs::directory_iterator(bin)) {
+    const std::string name = entry.path().filename().string();
+    const bool executable =
+        (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
+    if (!entry.is_regular_file() || !executable) continue;
+    if (name.size() > 6 && name.compare(name.size() - 6, 6, "_tests") == 0) continue;
+    programs.push_back(entry.path());
+  }
+  return programs;
+}
+
+TEST(EveryProgram, AnswersHelpAndTakesNoUnknownOptionForAName) {
+  testing_support::ScratchFolder scratch;
+  testing_support::ScopedEnvironment environment;
+  environment.set("DISPLAY", std::nullopt);
+  std::set<std::string> seen;
+  for (const auto& program : built_programs()) {
+    SCOPED_TRACE(program.string());
+    seen.insert(program.filename().string());
+    const auto help = testing_support::run_program_within(60, program.string(), {"--help"});
+    EXPECT_EQ(help.exit_code, 0) << help.error_output;
+    EXPECT_FALSE(help.output.empty());
+    EXPECT_EQ(testing_support::names_in("."), std::vector<std::string>{});
+    const auto wrong =
+        testing_support::run_program_within(60, program.string(), {"--colour", "red"});
+    EXPECT_EQ(wrong.exit_code, 1) << wrong.output;
+    EXPECT_FALSE(std::filesystem::exists("--colour"));
+    EXPECT_FALSE(std::filesystem::exists("red"));
+    // A program that writes a message log on every run may leave it; nothing else.
+    std::filesystem::remove("msg.out");
+  }
+  // The helpers that once took --help for a folder's name are among them.
+  for (const char* name : {"exepatcher_fixture", "exepatcher", "cursormake", "dbmake"})
+    EXPECT_TRUE(seen.count(name)) << name;
 }
 
 }  // namespace
