@@ -77,6 +77,11 @@ std::optional<std::filesystem::path> table_path_of(const Database* db, const Ind
   return file_in_folder(db->folder, index_entry_name(entry));
 }
 
+// One name for each file, however the index spells its path.
+std::string file_key(const std::filesystem::path& path) {
+  return path.lexically_normal().string();
+}
+
 // ---- Loading ----
 
 // Stores a record with a verified id in `table`, repairing an id that disagrees with the slots:
@@ -193,6 +198,7 @@ void load_table(Database* db, IndexEntry& entry, int32_t position) {
       report_loss(db, entry, position, LossCause::file_not_opened, 0);
     return;
   }
+  db->table_file_sizes[file_key(*where)] = size_of_file(where).value_or(0);
   DArray* table = db->*kind->table;
   const int32_t read = read_records(db, file, entry.offset, *kind, table, entry.count, name);
   entry.loaded = read;
@@ -274,7 +280,7 @@ struct SaveJob {
 
 // The plan for `path`, made at its first use.
 FilePlan* plan_for(SaveJob& job, const std::filesystem::path& path) {
-  const std::string key = path.lexically_normal().string();
+  const std::string key = file_key(path);
   auto found = job.by_path.find(key);
   if (found != job.by_path.end()) return found->second;
   job.plans.push_back(std::make_unique<FilePlan>(path));
@@ -285,7 +291,7 @@ FilePlan* plan_for(SaveJob& job, const std::filesystem::path& path) {
 
 // The plan of a table file already planned, or null.
 FilePlan* planned(const SaveJob& job, const std::filesystem::path& path) {
-  auto found = job.by_path.find(path.lexically_normal().string());
+  auto found = job.by_path.find(file_key(path));
   return found != job.by_path.end() ? found->second : nullptr;
 }
 
@@ -389,7 +395,9 @@ std::vector<FilePlan*> gather_table_files(const Database* db,
     }
     FilePlan* plan = plan_for(job, *path);
     auto [found, made] = files.try_emplace(plan);
-    if (made) found->second.old_size = size_of_file(path).value_or(0);
+    // A file that was not read when the database was opened holds nothing of it to keep.
+    const auto read_size = db->table_file_sizes.find(file_key(*path));
+    if (made && read_size != db->table_file_sizes.end()) found->second.old_size = read_size->second;
     const int64_t begin = entry.offset;
     found->second.entries.push_back(static_cast<int32_t>(i));
     found->second.old_tables.push_back({begin, begin + int64_t{entry.loaded} * kind->record_size});
@@ -561,6 +569,8 @@ bool database_save(Database* db) {
   for (int32_t i = 0; i < db->entries->count; ++i) {
     *static_cast<IndexEntry*>(db->entries->items[i]) = updated[static_cast<size_t>(i)];
   }
+  for (const auto& plan : job.plans)
+    db->table_file_sizes[file_key(plan->target())] = plan->length();
   return true;
 }
 

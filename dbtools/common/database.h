@@ -9,6 +9,7 @@
 // a table after loading belong to the last part of a table that is split in two.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "dbtools/common/darray.h"
@@ -61,6 +62,9 @@ struct Database {
 
   RecordStore* store = nullptr;  // where the records read and made live
   LoadReport load_report;        // what opening could not read; empty when it read everything
+  // The length of each table file read, by its path, as it was read or last saved: the bytes of
+  // it that a save keeps are those of the file the tables came from.
+  std::map<std::string, int64_t> table_file_sizes;
 };
 
 // Opens the database at `path`: its folder, or the path of its index.dat. Prints a progress bar
