@@ -10,6 +10,7 @@
 #include "dbtools/common/file_dialog.h"
 #include "dbtools/common/table_files.h"
 #include "dbtools/hollinify/configuration.h"
+#include "dbtools/hollinify/damaged_database.h"
 #include "dbtools/hollinify/leagues.h"
 #include "dbtools/hollinify/player_setup.h"
 #include "dbtools/hollinify/prompts.h"
@@ -27,6 +28,10 @@ const char* const usage_text =
     "            line or the end of input cancels)\n"
     "  --yes     save without asking (for scripts); otherwise the question takes y, yes or ok\n"
     "            to save and n, no, cancel, an empty line or the end of input to stop\n"
+    "  --accept-loss\n"
+    "            with --yes, save a database that did not load whole (a table file missing\n"
+    "            or short, an index that describes no table) without what is missing; --yes\n"
+    "            alone refuses such a database, and without --yes a second question asks\n"
     "  --help    show this text\n"
     "\n"
     "Files:\n"
@@ -46,7 +51,8 @@ const char* const usage_text =
     "\n"
     "Exit codes:\n"
     "  0  the database was saved, or the run was cancelled and nothing written\n"
-    "  1  a bad argument, no database, league errors, or a save that failed\n";
+    "  1  a bad argument, no database, league errors, a database that did not load whole\n"
+    "     under --yes without --accept-loss, or a save that failed\n";
 
 namespace {
 
@@ -158,6 +164,8 @@ CommandLine parse_command_line(int count, const char* const* arguments) {
       options_ended = true;
     } else if (!options_ended && argument == "--yes") {
       command.yes = true;
+    } else if (!options_ended && argument == accept_loss_switch) {
+      command.accept_loss = true;
     } else if (!options_ended && (argument == "--help" || argument == "-h")) {
       command.help = true;
     } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
@@ -197,6 +205,9 @@ void configure(AdjusterRun& run) {
 
 RunOutcome adjust_database(AdjusterRun& run, const SaveDecision& decision) {
   Database* database = run.database;
+  if (stop_for_losses(database->load_report, decision)) {
+    return nothing_written(run, RunOutcome::stopped);
+  }
   print_label("Sorting indices: ");
   repair_consistency(database);
   print_text("OK\n");
@@ -230,6 +241,9 @@ RunOutcome adjust_database(AdjusterRun& run, const SaveDecision& decision) {
 
   std::fflush(stdout);
   if (!confirmed(decision)) return nothing_written(run, RunOutcome::cancelled);
+  if (!losses_accepted(database->load_report, decision)) {
+    return nothing_written(run, RunOutcome::cancelled);
+  }
   return save(run);
 }
 
@@ -264,7 +278,8 @@ int hollinify_main(int argc, char** argv) {
   run.tool_folder = choose_tool_folder(std::filesystem::current_path(error),
                                        program_folder(argc > 0 ? argv[0] : nullptr));
   configure(run);
-  const RunOutcome outcome = adjust_database(run, SaveDecision{command.yes, stdin, stdout});
+  const RunOutcome outcome =
+      adjust_database(run, SaveDecision{command.yes, stdin, stdout, command.accept_loss});
   std::fflush(stdout);
   return exit_code_of(outcome);
 }

@@ -11,6 +11,7 @@
 struct CommandLine {
   std::optional<std::string> path;  // the database's index.dat or folder; asked for when absent
   bool yes = false;                 // save without asking
+  bool accept_loss = false;         // with yes: save a database that did not load whole
   bool help = false;
   std::string error;  // what is wrong with the arguments; empty when nothing is
 };
@@ -26,6 +27,7 @@ struct SaveDecision {
   bool yes = false;               // decided beforehand on the command line
   std::FILE* answers = stdin;     // where the answer to the question is read otherwise
   std::FILE* questions = stdout;  // where the question is shown
+  bool accept_loss = false;       // yes saves a database that did not load whole as well
 };
 
 // Reads hollinify.cfg from the run's tool folder into the run and prints the configuration line.
@@ -35,7 +37,8 @@ void configure(AdjusterRun& run);
 enum class RunOutcome {
   saved,      // the database and player_setup.cfg are written
   cancelled,  // the answer was Cancel: nothing is written
-  stopped,    // a check failed ("League errors"): nothing is written
+  stopped,    // a check failed ("League errors", a damaged database under --yes alone): nothing
+              // is written
   failed,     // the save failed, or player_setup.cfg could not follow the saved database
 };
 

@@ -128,7 +128,8 @@ void write_league_files(const std::map<std::string, PendingRecords>& pending,
 std::optional<std::string> database_path(const LeagueDiffCommand& command, size_t index,
                                          const char* title) {
   if (index < command.paths.size()) return command.paths[index];
-  char* chosen = open_file_dialog(title, "Database indices", "index.dat", FileDialogStyle::classic);
+  char* chosen = open_file_dialog(title, "Database indices", "index.dat",
+                                 FileDialogStyle::classic);
   if (!chosen) return std::nullopt;
   std::string path = chosen;
   std::free(chosen);

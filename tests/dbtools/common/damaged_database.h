@@ -39,6 +39,14 @@ inline IndexEntry entry_of_kind(const std::filesystem::path& folder, int32_t kin
   return {};
 }
 
+// The position in the index of the first entry of `kind`.
+inline size_t position_of_kind(const std::filesystem::path& folder, int32_t kind) {
+  const std::vector<IndexEntry> entries = index_entries(folder);
+  size_t position = 0;
+  while (position < entries.size() && entries[position].kind != kind) ++position;
+  return position;
+}
+
 // Keeps the first `size` bytes of the file.
 inline void cut_file(const std::filesystem::path& path, size_t size) {
   testing_support::write_file(path, testing_support::read_file(path).substr(0, size));
@@ -80,6 +88,9 @@ struct Damage {
   // dbmake wrote it (before the damage).
   std::function<std::string(const std::filesystem::path& folder)> summary_line;
   bool checks_pass;  // whether the adjuster's checks still pass, so that the run reaches its save
+  // The line of the question before a damaged database is saved that names what the save drops,
+  // for the database as dbmake wrote it; empty where the run never reaches that question.
+  std::function<std::string(const std::filesystem::path& folder)> dropped_line = nullptr;
 };
 
 // Player data, a table the adjuster repairs links to, gone; persons cut to 1000 bytes (9 of
@@ -95,14 +106,22 @@ inline std::vector<Damage> damages() {
          return "  players.dat (player data, kind 10): cannot be opened; all " +
                 claimed(folder, 10) + " records would be dropped\n";
        },
-       true},
+       true,
+       [claimed](const fs::path& folder) {
+         return "  all " + claimed(folder, 10) + " records of the player data (players.dat)\n";
+       }},
       {"persons cut short", [](const fs::path& folder) { cut_file(folder / "persons.dat", 1000); },
        [claimed](const fs::path& folder) {
          const int32_t count = entry_of_kind(folder, 6).count;
          return "  persons.dat (persons, kind 6): only 9 of " + claimed(folder, 6) +
                 " records read; " + std::to_string(count - 9) + " would be dropped\n";
        },
-       true},
+       true,
+       [claimed](const fs::path& folder) {
+         const int32_t count = entry_of_kind(folder, 6).count;
+         return "  " + std::to_string(count - 9) + " of the " + claimed(folder, 6) +
+                " records of the persons (persons.dat)\n";
+       }},
       {"index of noise",
        [](const fs::path& folder) {
          const size_t size = fs::file_size(folder / "index.dat");
@@ -127,16 +146,19 @@ inline std::vector<Damage> damages() {
          write_index(folder, entries);
        },
        [](const fs::path& folder) {
-         const std::vector<IndexEntry> entries = index_entries(folder);
-         size_t position = 0;
-         while (position < entries.size() && entries[position].kind != 21) ++position;
+         const size_t position = position_of_kind(folder, 21);
          return "  index.dat entry " + std::to_string(position) +
                 " (\"table21.dat\", kind 21): an offset of 1048576, beyond "
                 "the end of the file (" +
                 std::to_string(fs::file_size(folder / "table21.dat")) +
                 " bytes), so it describes no table\n";
        },
-       true},
+       true,
+       [](const fs::path& folder) {
+         const size_t position = position_of_kind(folder, 21);
+         return "  whatever index.dat entry " + std::to_string(position) +
+                " (\"table21.dat\", kind 21) stood for\n";
+       }},
   };
 }
 
