@@ -127,7 +127,10 @@ inline std::vector<Damage> damages() {
          const size_t size = fs::file_size(folder / "index.dat");
          testing_support::write_file(folder / "index.dat", noise(size, 28));
        },
-       [](const fs::path&) -> std::string { return "\", kind "; }, false},
+       [](const fs::path&) -> std::string {
+         return "): no table has such a kind, so it describes no table\n";
+       },
+       false},
       {"index cut inside an entry",
        [](const fs::path& folder) {
          cut_file(folder / "index.dat", index_header_size + 5 * index_entry_size + 30);
