@@ -18,6 +18,7 @@
 #include "dbtools/common/file_plan.h"
 #include "dbtools/common/record_store.h"
 #include "dbtools/common/records.h"
+#include "dbtools/common/table_file_layout.h"
 #include "dbtools/common/table_files.h"
 
 namespace {
@@ -74,6 +75,11 @@ std::filesystem::path index_path_of(const Database* db) {
 // The table file of an entry; nullopt when its name leads outside the database folder.
 std::optional<std::filesystem::path> table_path_of(const Database* db, const IndexEntry& entry) {
   return file_in_folder(db->folder, index_entry_name(entry));
+}
+
+// One name for each file, however the index spells its path.
+std::string file_key(const std::filesystem::path& path) {
+  return path.lexically_normal().string();
 }
 
 // ---- Loading ----
@@ -149,32 +155,67 @@ void set_split(Database* db, const IndexEntry& entry, const DArray* table) {
   if (entry.kind == kind_table19) db->table19_split = split;
 }
 
-// Loads the records of one index entry into their table.
-void load_table(Database* db, const IndexEntry& entry) {
+// The length of the file at `path`; nothing when it is not there or not a regular file.
+std::optional<int64_t> size_of_file(const std::optional<std::filesystem::path>& path) {
+  std::error_code error;
+  if (!path || !std::filesystem::is_regular_file(*path, error)) return std::nullopt;
+  const uintmax_t size = std::filesystem::file_size(*path, error);
+  if (error) return std::nullopt;
+  return static_cast<int64_t>(size);
+}
+
+// A loss of `entry`, the `position`-th of the index, to the database's report.
+void report_loss(Database* db, const IndexEntry& entry, int32_t position, LossCause cause,
+                 int64_t read, std::string detail = {}) {
+  TableLoss loss;
+  loss.cause = cause;
+  loss.file = printable_name(index_entry_name(entry));
+  loss.entry = position;
+  loss.kind = entry.kind;
+  loss.claimed = entry.count;
+  loss.read = read;
+  loss.detail = std::move(detail);
+  db->load_report.add(std::move(loss));
+}
+
+// Loads the records of one index entry into their table. What the entry claims but could not be
+// read goes into the report, once per entry: an entry that describes no table is reported as
+// such, not also as the short table it then gives.
+void load_table(Database* db, IndexEntry& entry, int32_t position) {
   const TableKind* kind = find_kind(entry.kind);
+  const std::optional<std::filesystem::path> where =
+      entry.refused ? std::nullopt : table_path_of(db, entry);
+  const std::optional<std::string> impossible =
+      entry.refused ? std::nullopt : impossible_entry_detail(entry, size_of_file(where));
+  if (impossible) report_loss(db, entry, position, LossCause::impossible_entry, 0, *impossible);
   if (kind == nullptr || entry.refused) return;
   const std::string name = entry_name(entry);
-  const std::string path = table_path_of(db, entry)->string();
+  const std::string path = where->string();
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     emit_error("Cannot open index file at %s\n", path.c_str());
+    if (!impossible && entry.count > 0)
+      report_loss(db, entry, position, LossCause::file_not_opened, 0);
     return;
   }
+  db->table_file_sizes[file_key(*where)] = size_of_file(where).value_or(0);
   DArray* table = db->*kind->table;
   const int32_t read = read_records(db, file, entry.offset, *kind, table, entry.count, name);
+  entry.loaded = read;
   if (read < entry.count) {
     emit_warning("Index file claims %i entries in %s, only %i read!\n", entry.count, name.c_str(),
                  read);
+    if (!impossible) report_loss(db, entry, position, LossCause::table_cut_short, read);
   }
   set_split(db, entry, table);
   std::fclose(file);
 }
 
-// A new entry from the index. A table file outside the folder, the index itself (which the
-// save would write twice) or a folder (which no saved file can replace, so that a save would
-// fail only after the tables before it had replaced theirs) is refused: the entry is kept as it
-// is but its table not touched.
-IndexEntry* read_entry(const Database* db, const uint8_t* bytes) {
+// A new entry from the index, the `position`-th. A table file outside the folder, the index
+// itself (which the save would write twice) or a folder (which no saved file can replace, so
+// that a save would fail only after the tables before it had replaced theirs) is refused: the
+// entry is kept as it is but its table not touched, and its records are reported lost.
+IndexEntry* read_entry(Database* db, const uint8_t* bytes, int32_t position) {
   IndexEntry* entry = new IndexEntry(decode_index_entry(bytes));
   if (find_kind(entry->kind) == nullptr) return entry;
   const std::optional<std::filesystem::path> path = table_path_of(db, *entry);
@@ -187,12 +228,14 @@ IndexEntry* read_entry(const Database* db, const uint8_t* bytes) {
                                     : nullptr;
   if (refusal) {
     emit_error("Table file \"%s\" %s; entry skipped\n", entry_name(*entry).c_str(), refusal);
+    if (entry->count > 0) report_loss(db, *entry, position, LossCause::file_refused, 0, refusal);
   }
   entry->refused = refusal != nullptr;
   return entry;
 }
 
-// Reads index.dat and loads the table of each entry.
+// Reads index.dat and loads the table of each entry. An index that ends inside an entry has lost
+// the rest of it, and whatever followed.
 void read_index(Database* db) {
   const std::string path = index_path_of(db).string();
   FILE* file = std::fopen(path.c_str(), "rb");
@@ -203,11 +246,21 @@ void read_index(Database* db) {
   progress_begin();
   uint8_t bytes[index_entry_size];
   if (std::fread(bytes, 1, index_header_size, file) == index_header_size) {
-    while (std::fread(bytes, 1, index_entry_size, file) == index_entry_size) {
-      IndexEntry* entry = read_entry(db, bytes);
+    size_t got = 0;
+    while ((got = std::fread(bytes, 1, index_entry_size, file)) == index_entry_size) {
+      const int32_t position = db->entries->count;
+      IndexEntry* entry = read_entry(db, bytes, position);
       darray_push(db->entries, entry);
-      load_table(db, *entry);
+      load_table(db, *entry, position);
       progress_cell();
+    }
+    if (got > 0) {
+      TableLoss cut;
+      cut.cause = LossCause::index_cut_short;
+      cut.file = "index.dat";
+      cut.entry = db->entries->count;
+      cut.read = static_cast<int64_t>(got);
+      db->load_report.add(std::move(cut));
     }
   }
   std::fclose(file);
@@ -225,17 +278,21 @@ struct SaveJob {
   bool index_written = false;                      // the last of them is the index
 };
 
-// The plan for `path`, made at its first use. A first entry that starts behind the beginning of
-// its file keeps the bytes before it from the old file.
-FilePlan* plan_for(SaveJob& job, const std::filesystem::path& path, int32_t offset) {
-  const std::string key = path.lexically_normal().string();
+// The plan for `path`, made at its first use.
+FilePlan* plan_for(SaveJob& job, const std::filesystem::path& path) {
+  const std::string key = file_key(path);
   auto found = job.by_path.find(key);
   if (found != job.by_path.end()) return found->second;
   job.plans.push_back(std::make_unique<FilePlan>(path));
   FilePlan* plan = job.plans.back().get();
   job.by_path[key] = plan;
-  if (offset > 0) plan->add_from_disk(offset);
   return plan;
+}
+
+// The plan of a table file already planned, or null.
+FilePlan* planned(const SaveJob& job, const std::filesystem::path& path) {
+  auto found = job.by_path.find(file_key(path));
+  return found != job.by_path.end() ? found->second : nullptr;
 }
 
 // The slots written for an entry of `kind`: the part of a split table that the kind names, or
@@ -275,16 +332,9 @@ int32_t plan_records(FilePlan* plan, const DArray* table, int32_t first, int32_t
 // Plans the table of one entry into its file and gives `entry` its new count and offset.
 // A kind's records are written once, by its first entry; empty slots are not written, so the
 // count is the number of records the file really holds.
-void plan_table(const Database* db, IndexEntry& entry, SaveJob& job) {
+void plan_table(const Database* db, IndexEntry& entry, FilePlan* plan, SaveJob& job) {
   const TableKind* kind = find_kind(entry.kind);
-  if (kind == nullptr || entry.refused) return;
   const std::string name = entry_name(entry);
-  const std::optional<std::filesystem::path> path = table_path_of(db, entry);
-  if (!path) {
-    emit_error("Table file \"%s\" lies outside the database folder; entry skipped\n", name.c_str());
-    return;
-  }
-  FilePlan* plan = plan_for(job, *path, entry.offset);
   const DArray* table = db->*kind->table;
   auto [first, last] = slot_range(db, entry.kind, table);
   if (!job.kinds_written.insert(entry.kind).second) last = first;
@@ -298,6 +348,105 @@ void plan_table(const Database* db, IndexEntry& entry, SaveJob& job) {
                  entry.count, written);
   }
   entry.count = written;
+  entry.loaded = written;
+}
+
+// One table file of a save: what the old file held, which entries write it, and where its old
+// bytes go.
+struct TableFileSave {
+  int64_t old_size = 0;
+  std::vector<int32_t> entries;       // the entries that write it, in index order
+  std::vector<ByteRange> old_tables;  // the old bytes each of them covered
+  std::vector<KeptRange> kept;        // the old bytes no table covers
+  OffsetMap offsets;
+};
+
+// Appends the kept ranges that go before table `table` of `file` (tables.size(): those after
+// the last); false when the old file no longer holds them.
+bool keep_old_bytes(TableFileSave& file, FilePlan* plan, size_t table) {
+  bool complete = true;
+  for (const KeptRange& range : file.kept) {
+    if (range.before_table != table) continue;
+    file.offsets.kept(range.bytes, plan->length());
+    if (!plan->add_from_disk(range.bytes.begin, range.bytes.length())) {
+      emit_error("Cannot read %s to keep the bytes that no table holds\n",
+                 plan->target().string().c_str());
+      complete = false;
+    }
+  }
+  return complete;
+}
+
+// The plan of each entry's table file, for the entries whose tables are written; the old bytes
+// each covered, and the bytes no table covers, gathered per file.
+std::vector<FilePlan*> gather_table_files(const Database* db,
+                                          const std::vector<IndexEntry>& entries, SaveJob& job,
+                                          std::map<FilePlan*, TableFileSave>& files) {
+  std::vector<FilePlan*> plan_of(entries.size(), nullptr);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const IndexEntry& entry = entries[i];
+    const TableKind* kind = find_kind(entry.kind);
+    if (kind == nullptr || entry.refused) continue;
+    const std::optional<std::filesystem::path> path = table_path_of(db, entry);
+    if (!path) {
+      emit_error("Table file \"%s\" lies outside the database folder; entry skipped\n",
+                 entry_name(entry).c_str());
+      continue;
+    }
+    FilePlan* plan = plan_for(job, *path);
+    auto [found, made] = files.try_emplace(plan);
+    // A file that was not read when the database was opened holds nothing of it to keep.
+    const auto read_size = db->table_file_sizes.find(file_key(*path));
+    if (made && read_size != db->table_file_sizes.end()) found->second.old_size = read_size->second;
+    const int64_t begin = entry.offset;
+    found->second.entries.push_back(static_cast<int32_t>(i));
+    found->second.old_tables.push_back({begin, begin + int64_t{entry.loaded} * kind->record_size});
+    plan_of[i] = plan;
+  }
+  for (auto& [plan, file] : files) file.kept = kept_ranges(file.old_size, file.old_tables);
+  return plan_of;
+}
+
+// Plans every table file of a save, with the bytes of each that no table covers, and gives each
+// entry its new count and offset: a table's entry where its records now lie, an entry of another
+// kind that points into a written file where its bytes now lie. Nothing when the old bytes of a
+// file cannot be read.
+std::optional<std::vector<IndexEntry>> plan_tables(const Database* db, SaveJob& job) {
+  std::vector<IndexEntry> updated;
+  for (int32_t i = 0; i < db->entries->count; ++i) {
+    updated.push_back(*static_cast<IndexEntry*>(db->entries->items[i]));
+  }
+  std::map<FilePlan*, TableFileSave> files;
+  const std::vector<FilePlan*> plan_of = gather_table_files(db, updated, job, files);
+  bool complete = true;
+  std::map<FilePlan*, size_t> tables_planned;
+  for (size_t i = 0; i < updated.size(); ++i) {
+    FilePlan* plan = plan_of[i];
+    if (plan != nullptr) {
+      TableFileSave& file = files[plan];
+      const size_t table = tables_planned[plan]++;
+      complete = keep_old_bytes(file, plan, table) && complete;
+      plan_table(db, updated[i], plan, job);
+      const int64_t length = int64_t{updated[i].count} * record_size_of_kind(updated[i].kind);
+      file.offsets.moved(file.old_tables[table], updated[i].offset, length);
+    }
+    progress_cell();
+  }
+  for (auto& [plan, file] : files) {
+    complete = keep_old_bytes(file, plan, file.entries.size()) && complete;
+  }
+  for (size_t i = 0; i < updated.size(); ++i) {
+    IndexEntry& entry = updated[i];
+    if (plan_of[i] != nullptr || entry.refused) continue;
+    const std::optional<std::filesystem::path> path = table_path_of(db, entry);
+    FilePlan* plan = path ? planned(job, *path) : nullptr;
+    if (plan == nullptr) continue;
+    const TableFileSave& file = files[plan];
+    entry.offset =
+        static_cast<int32_t>(file.offsets.new_offset(entry.offset, file.old_size, plan->length()));
+  }
+  if (!complete) return std::nullopt;
+  return updated;
 }
 
 // Writes each planned file whose content changes, the index last, and lets the disk start on
@@ -399,17 +548,19 @@ bool database_save(Database* db) {
   progress_begin();
   SaveJob job;
   FilePlan index(index_path_of(db));
-  std::vector<uint8_t> index_bytes(index_header_size + index_entry_size * db->entries->count);
-  std::vector<IndexEntry> updated;
-  for (int32_t i = 0; i < db->entries->count; ++i) {
-    updated.push_back(*static_cast<IndexEntry*>(db->entries->items[i]));
-    plan_table(db, updated.back(), job);
-    encode_index_entry(updated.back(), &index_bytes[index_header_size + index_entry_size * i]);
-    progress_cell();
-  }
+  const std::optional<std::vector<IndexEntry>> planned_entries = plan_tables(db, job);
   // The bar ends with the last entry, so that a file that cannot be finished is reported on a
   // line of its own.
   progress_end();
+  if (!planned_entries) {
+    emit_error("Database in %s not saved; its files are unchanged\n", db->folder.c_str());
+    return false;
+  }
+  const std::vector<IndexEntry>& updated = *planned_entries;
+  std::vector<uint8_t> index_bytes(index_header_size + index_entry_size * updated.size());
+  for (size_t i = 0; i < updated.size(); ++i) {
+    encode_index_entry(updated[i], &index_bytes[index_header_size + index_entry_size * i]);
+  }
   index.add(index_bytes.data(), index_bytes.size());
   write_changed_files(job, index);
   if (!finish_all(job)) {
@@ -420,6 +571,8 @@ bool database_save(Database* db) {
   for (int32_t i = 0; i < db->entries->count; ++i) {
     *static_cast<IndexEntry*>(db->entries->items[i]) = updated[static_cast<size_t>(i)];
   }
+  for (const auto& plan : job.plans)
+    db->table_file_sizes[file_key(plan->target())] = plan->length();
   return true;
 }
 

@@ -9,10 +9,12 @@
 // a table after loading belong to the last part of a table that is split in two.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "dbtools/common/darray.h"
 #include "dbtools/common/index_file.h"
+#include "dbtools/common/load_report.h"
 
 // The table kinds that are read and written; index.dat lists others, which are carried through.
 inline constexpr int32_t kind_clubs = 0;         // first part of the clubs
@@ -59,19 +61,28 @@ struct Database {
   int32_t table19_split = 0;  // records of kind 19
 
   RecordStore* store = nullptr;  // where the records read and made live
+  LoadReport load_report;        // what opening could not read; empty when it read everything
+  // The length of each table file read, by its path, as it was read or last saved: the bytes of
+  // it that a save keeps are those of the file the tables came from.
+  std::map<std::string, int64_t> table_file_sizes;
 };
 
 // Opens the database at `path`: its folder, or the path of its index.dat. Prints a progress bar
 // with one cell per index entry, and the id repairs and file problems as they are met. A
-// database whose index cannot be read is returned empty, never null.
+// database whose index cannot be read is returned empty, never null. Whatever the index
+// describes but could not be read (a missing or short table file, an entry that describes no
+// table, an index cut short) is listed in its load_report.
 Database* database_open(const char* path);
 
 // Writes every table and the index. Each table file is written from the first entry that names
 // it, the following entries of the same file behind it; each entry gets its new count and
-// offset. A file that already holds exactly the bytes it would get is left as it is. The others
-// are written in full beside the old ones before any of them replaces its old file, so a failed
-// save leaves the database on disk as it was: then the failure is reported and false returned,
-// and the entries keep their old counts and offsets.
+// offset. The bytes of a table file that no entry of a read kind covers (another kind's, or
+// bytes between or after the tables) are written again as they were, each before the entry it
+// came before, and the offsets of the entries that point into them follow them. A file that already
+// holds exactly the bytes it would get is left as it is. The others are written in full beside the
+// old ones before any of them replaces its old file, so a failed save leaves the database on disk
+// as it was: then the failure is reported and false returned, and the entries keep their old counts
+// and offsets.
 bool database_save(Database* database);
 
 // A new zeroed record of `size` bytes that lives as long as the database: for runs that make

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -23,27 +24,29 @@ void FilePlan::add(const uint8_t* data, size_t size) {
   pieces_.emplace_back(data, size);
 }
 
-void FilePlan::add_from_disk(int64_t length) {
+bool FilePlan::add_from_disk(int64_t offset, int64_t length) {
+  if (length <= 0) return true;
   FILE* old = std::fopen(target_.string().c_str(), "rb");
-  if (old == nullptr || length <= 0) {
-    if (old != nullptr) std::fclose(old);
-    return;
-  }
+  if (old == nullptr) return false;
+  // Offsets come from the index's 32-bit fields, so a long holds them on every system.
+  bool complete = offset >= 0 && offset <= std::numeric_limits<long>::max() &&
+                  std::fseek(old, static_cast<long>(offset), SEEK_SET) == 0;
   constexpr size_t piece = 65536;
   std::vector<uint8_t> bytes;
-  auto left = static_cast<size_t>(length);
-  while (left > 0) {
-    const size_t asked = std::min(left, piece);
+  auto left = static_cast<uint64_t>(length);
+  while (complete && left > 0) {
+    const auto asked = static_cast<size_t>(std::min<uint64_t>(left, piece));
     const size_t had = bytes.size();
     bytes.resize(had + asked);
     const size_t got = std::fread(bytes.data() + had, 1, asked, old);
     bytes.resize(had + got);
-    if (got < asked) break;
+    complete = got == asked;
     left -= got;
   }
   std::fclose(old);
   kept_.push_back(std::move(bytes));
   add(kept_.back().data(), kept_.back().size());
+  return complete;
 }
 
 bool FilePlan::matches_disk() const {

@@ -22,9 +22,10 @@ class FilePlan {
 
   // Appends `size` bytes at `data`, which must stay as they are until the plan is written.
   void add(const uint8_t* data, size_t size);
-  // Appends the first `length` bytes of the file on disk (as many as it has), read now, in
-  // pieces, so that a length from an index never decides alone how much memory is taken.
-  void add_from_disk(int64_t length);
+  // Appends the `length` bytes of the file on disk from `offset`, read now, in pieces, so that a
+  // length from an index never decides alone how much memory is taken. False when the file does
+  // not hold them all; what it held is appended all the same.
+  bool add_from_disk(int64_t offset, int64_t length);
 
   // Whether the file on disk is a regular file holding exactly the planned bytes.
   bool matches_disk() const;

@@ -17,6 +17,7 @@ struct IndexEntry {
   int32_t offset = 0;    // byte offset of the first record in the table file
   int32_t further = 0;   // carried through unchanged
   bool refused = false;  // the name leads outside the database folder: neither read nor written
+  int32_t loaded = 0;    // records of the table file that the entry covers: read, or last saved
 };
 
 // The entry in `bytes` (index_entry_size of them).

@@ -10,6 +10,7 @@
 #include "dbtools/common/file_dialog.h"
 #include "dbtools/common/table_files.h"
 #include "dbtools/hollinify/configuration.h"
+#include "dbtools/hollinify/damaged_database.h"
 #include "dbtools/hollinify/dry_run.h"
 #include "dbtools/hollinify/file_formats.h"
 #include "dbtools/hollinify/leagues.h"
@@ -21,7 +22,7 @@
 #include "dbtools/hollinify/templates.h"
 
 const char* const usage_text =
-    "usage: hollinify [--yes | --dry-run] [DATABASE]\n"
+    "usage: hollinify [--yes [--accept-loss] | --dry-run] [DATABASE]\n"
     "       hollinify --write-templates FOLDER [DATABASE]\n"
     "Prepares a Matchgrid 01/02 database for a new start season: repairs it, applies the league\n"
     "files and renamings, moves it in time and fills in the players' club histories, then asks\n"
@@ -37,6 +38,10 @@ const char* const usage_text =
     "  --write-templates FOLDER\n"
     "            write a commented hollinify.cfg and a renamings.txt that names every league\n"
     "            of the database as it is into FOLDER, then stop; refused when either is there\n"
+    "  --accept-loss\n"
+    "            with --yes, save a database that did not load whole (a table file missing\n"
+    "            or short, an index that describes no table) without what is missing; --yes\n"
+    "            alone refuses such a database, and without --yes a second question asks\n"
     "  --help    show this text\n"
     "\n"
     "Writing:\n"
@@ -49,8 +54,9 @@ const char* const usage_text =
     "Exit codes:\n"
     "  0  the database was saved, the run was cancelled and nothing written, a dry run\n"
     "     showed what a save would change, or the templates were written\n"
-    "  1  a bad argument, no database, league errors, a save that failed, or templates\n"
-    "     refused or not written\n"
+    "  1  a bad argument, no database, league errors, a database that did not load whole\n"
+    "     under --yes without --accept-loss, a save that failed, or templates refused or\n"
+    "     not written\n"
     "\n";
 
 namespace {
@@ -173,6 +179,8 @@ CommandLine parse_command_line(int count, const char* const* arguments) {
       if (has_folder) command.templates_folder = arguments[++i];
       if (!has_folder)
         command.error = "--write-templates needs a FOLDER (./-name for one that starts with -)";
+    } else if (!options_ended && argument == accept_loss_switch) {
+      command.accept_loss = true;
     } else if (!options_ended && (argument == "--help" || argument == "-h")) {
       command.help = true;
     } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
@@ -222,6 +230,9 @@ void repair_counted(AdjusterRun& run) {
 
 RunOutcome adjust_database(AdjusterRun& run, const SaveDecision& decision) {
   Database* database = run.database;
+  if (stop_for_losses(database->load_report, decision)) {
+    return nothing_written(run, RunOutcome::stopped);
+  }
   const LoadedTables loaded = decision.dry_run ? copy_loaded_tables(database) : LoadedTables{};
   print_label("Sorting indices: ");
   repair_counted(run);
@@ -260,6 +271,9 @@ RunOutcome adjust_database(AdjusterRun& run, const SaveDecision& decision) {
   }
   std::fflush(stdout);
   if (!confirmed(decision)) return nothing_written(run, RunOutcome::cancelled);
+  if (!losses_accepted(database->load_report, decision)) {
+    return nothing_written(run, RunOutcome::cancelled);
+  }
   return save(run);
 }
 
@@ -277,7 +291,8 @@ int hollinify_main(int argc, char** argv) {
   const std::string help = std::string(usage_text) + file_formats_help;
   const int answered = answer_command_line(
       "hollinify", command.help, command.error.c_str(),
-      "hollinify [--yes | --dry-run] [--write-templates FOLDER] [DATABASE]", help.c_str());
+      "hollinify [--yes [--accept-loss] | --dry-run] [--write-templates FOLDER] [DATABASE]",
+      help.c_str());
   if (answered >= 0) return answered;
   // Refused before the database is asked for and read.
   if (command.templates_folder && templates_refused(*command.templates_folder)) return 1;
@@ -305,8 +320,8 @@ int hollinify_main(int argc, char** argv) {
   run.tool_folder = choose_tool_folder(std::filesystem::current_path(error),
                                        program_folder(argc > 0 ? argv[0] : nullptr));
   configure(run);
-  const RunOutcome outcome =
-      adjust_database(run, SaveDecision{command.yes, stdin, stdout, command.dry_run});
+  const RunOutcome outcome = adjust_database(
+      run, SaveDecision{command.yes, stdin, stdout, command.dry_run, command.accept_loss});
   std::fflush(stdout);
   return exit_code_of(outcome);
 }

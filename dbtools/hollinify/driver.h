@@ -13,6 +13,7 @@ struct CommandLine {
   bool yes = false;                 // save without asking
   bool dry_run = false;             // show what a save would change, and write nothing
   std::optional<std::string> templates_folder;  // where --write-templates writes
+  bool accept_loss = false;                     // with yes: save a database that did not load whole
   bool help = false;
   std::string error;  // what is wrong with the arguments; empty when nothing is
 };
@@ -29,6 +30,7 @@ struct SaveDecision {
   std::FILE* answers = stdin;     // where the answer to the question is read otherwise
   std::FILE* questions = stdout;  // where the question is shown
   bool dry_run = false;           // no question and no save: what a save would change is shown
+  bool accept_loss = false;       // yes saves a database that did not load whole as well
 };
 
 // Reads hollinify.cfg from the run's tool folder into the run and prints the configuration line.
@@ -38,7 +40,8 @@ void configure(AdjusterRun& run);
 enum class RunOutcome {
   saved,      // the database and player_setup.cfg are written
   cancelled,  // the answer was Cancel: nothing is written
-  stopped,    // a check failed ("League errors"): nothing is written
+  stopped,    // a check failed ("League errors", a damaged database under --yes alone): nothing
+              // is written
   failed,     // the save failed, or player_setup.cfg could not follow the saved database
   previewed,  // a dry run: what a save would change is shown, nothing is written
 };

@@ -41,8 +41,9 @@ const char* const leaguediff_usage =
     "\n"
     "Exit codes:\n"
     "  0  the changes were written (or there were none), or the run was cancelled\n"
-    "  1  a bad argument, a database that cannot be read, a league file that cannot be\n"
-    "     appended to\n";
+    "  1  a bad argument, a database that cannot be read or did not load whole (a table\n"
+    "     file missing or short, an index that describes no table: nothing is compared and\n"
+    "     nothing written), a league file that cannot be appended to\n";
 
 namespace {
 
@@ -134,13 +135,23 @@ std::optional<std::string> database_path(const LeagueDiffCommand& command, size_
   return path;
 }
 
-// Opens a database; none, after saying so, when it has no index to read.
+// Opens a database; none, after saying so, when it has no index to read or did not load whole:
+// the clubs of a table that is missing or short would seem to have left their leagues, or never
+// to have existed.
 DatabaseHandle open_database(const std::string& path) {
   DatabaseHandle database(database_open(path.c_str()), database_close);
   if (database->entries->count == 0) {
     set_colour(colour_red, colour_black);
     std::printf("No database found in %s\n", database->folder.c_str());
     set_colour(colour_grey, colour_black);
+    database.reset();
+  } else if (!database->load_report.whole()) {
+    set_colour(colour_red, colour_black);
+    std::fputs(load_summary(database->load_report).c_str(), stdout);
+    set_colour(colour_grey, colour_black);
+    std::fflush(stdout);
+    emit_error("The database in %s did not load whole; leaguediff compares whole databases only\n",
+               database->folder.c_str());
     database.reset();
   }
   return database;

@@ -431,7 +431,7 @@ TEST(PatcherCliRun, AReadOnlyExecutableOrEditorIsRefusedAndKeepsItsBytes) {
   fs::permissions(install.exe, read_only);
   for (const char* command : {"apply", "uninstall"}) {
     SCOPED_TRACE(command);
-    const auto refused = run(with_install(install, {command}), folder, "/none");
+    const auto refused = run(with_install(install, {command}), install.program_folder, "/none");
     EXPECT_EQ(refused.code, kExitFailed);
     EXPECT_EQ(refused.err, "Error: Cannot open file\nFile: " + install.exe.string() +
                                " (the file is read-only)\n");
@@ -441,7 +441,7 @@ TEST(PatcherCliRun, AReadOnlyExecutableOrEditorIsRefusedAndKeepsItsBytes) {
   fs::permissions(install.exe, fs::perms::owner_write, fs::perm_options::add);
   fs::permissions(install.editor, read_only);
   const auto editor_refused =
-      run(with_install(install, {"--patch-editor-year", "apply"}), folder, "/none");
+      run(with_install(install, {"--patch-editor-year", "apply"}), install.program_folder, "/none");
   EXPECT_EQ(editor_refused.code, kExitFailed);
   EXPECT_NE(editor_refused.err.find("Failed patching editor\nFile: " + install.editor.string() +
                                     " (the file is read-only)\n"),
@@ -461,7 +461,7 @@ TEST(PatcherCliRun, ALinkedExecutableIsPatchedInTheFileBehindTheLink) {
   fs::create_symlink("game/Mg0102.exe", install.exe, error);
   if (error) GTEST_SKIP() << "this user may not make symbolic links: " << error.message();
 
-  const auto applied = run(with_install(install, {"apply"}), folder, "/none");
+  const auto applied = run(with_install(install, {"apply"}), install.program_folder, "/none");
   EXPECT_EQ(applied.code, kExitOk) << applied.err;
   EXPECT_TRUE(fs::is_symlink(install.exe));
   EXPECT_TRUE(is_already_patched(Executable::load(real), patch_fixture::release().sets));

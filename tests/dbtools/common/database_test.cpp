@@ -403,9 +403,9 @@ std::map<std::string, ino_t> inodes_of(const fs::path& folder) {
 
 TEST_F(DatabaseFiles, OnlyFilesWhoseBytesChangeAreReplaced) {
   make();
-  // Bytes behind the last entry of a table file are dropped, so that file changes too.
-  Bytes names = read_file(folder / "first_names.dat");
-  write_file(folder / "first_names.dat", names + "tail");
+  // Bytes behind the last entry of a table file are kept, so that file need not be written.
+  const Bytes names = read_file(folder / "first_names.dat") + "tail";
+  write_file(folder / "first_names.dat", names);
   const auto before = inodes_of(folder);
   Database* db = open_database(folder);
   uint8_t* person = record_at(db->persons, 7);
@@ -418,8 +418,7 @@ TEST_F(DatabaseFiles, OnlyFilesWhoseBytesChangeAreReplaced) {
   const auto after = inodes_of(folder);
   ASSERT_EQ(after.size(), before.size());  // no temporary left behind
   for (const auto& [name, inode] : before) {
-    const bool changed = name == "persons.dat" || name == "first_names.dat";
-    EXPECT_EQ(after.at(name) != inode, changed) << name;
+    EXPECT_EQ(after.at(name) != inode, name == "persons.dat") << name;
   }
   EXPECT_EQ(read_file(folder / "first_names.dat"), names);
   db = open_database(folder);

@@ -615,10 +615,10 @@ TEST_F(DriverTest, HelpAndBadArgumentsDoNothing) {
     const ProgramRun result = run(arguments);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.error_output,
-              error +
-                  "usage: hollinify [--yes | --dry-run] [--write-templates FOLDER] [DATABASE]\n"
-                  "'hollinify --help' says more.\n");
+    EXPECT_EQ(result.error_output, error +
+                                       "usage: hollinify [--yes [--accept-loss] | --dry-run] "
+                                       "[--write-templates FOLDER] [DATABASE]\n"
+                                       "'hollinify --help' says more.\n");
   }
   EXPECT_EQ(snapshot("."), before);
 }
