@@ -42,6 +42,8 @@ class AtomicFile {
   // False once any step has failed.
   bool ok() const { return failed_step_ == Step::none; }
   const std::filesystem::path& target() const { return target_; }
+  // The temporary file beside the target; empty once installed or removed.
+  const std::filesystem::path& temporary() const { return temporary_; }
   // Bytes written so far.
   int64_t length() const { return length_; }
 
@@ -66,6 +68,9 @@ class AtomicFile {
   enum class FolderSync { now, later };
   // Renames the finished temporary over the target; the old file stays whole until then.
   bool install(FolderSync folder_sync = FolderSync::now);
+  // Leaves the finished temporary where it is when the AtomicFile goes, for a journal that names
+  // it to rename later.
+  void keep_temporary() { temporary_kept_ = true; }
   // finish() and install().
   bool commit() { return finish() && install(); }
 
@@ -88,6 +93,7 @@ class AtomicFile {
   bool created_ = false;
   bool finished_ = false;
   bool installed_ = false;
+  bool temporary_kept_ = false;
   Step failed_step_ = Step::none;
   int error_number_ = 0;
 };

@@ -32,6 +32,10 @@ int open_for_update(const std::filesystem::path& path) {
   return ::open(path.c_str(), O_RDWR | O_CLOEXEC);
 }
 
+int open_or_create(const std::filesystem::path& path) {
+  return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
 std::ptrdiff_t read_some(int fd, void* bytes, std::size_t size) {
   for (;;) {
     const ssize_t n = ::read(fd, bytes, size);
@@ -106,6 +110,10 @@ bool replace(const std::filesystem::path& from, const std::filesystem::path& to)
 
 bool remove(const std::filesystem::path& path) {
   return ::unlink(path.c_str()) == 0;
+}
+
+bool make_hard_link(const std::filesystem::path& existing, const std::filesystem::path& link) {
+  return ::link(existing.c_str(), link.c_str()) == 0;
 }
 
 void sync_folder(const std::filesystem::path& folder) {

@@ -66,6 +66,11 @@ int open_for_update(const std::filesystem::path& path) {
   return _wopen(path.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT);
 }
 
+int open_or_create(const std::filesystem::path& path) {
+  return _wopen(path.c_str(), _O_RDWR | _O_CREAT | _O_BINARY | _O_NOINHERIT,
+                _S_IREAD | _S_IWRITE);
+}
+
 std::ptrdiff_t read_some(int fd, void* bytes, std::size_t size) {
   return _read(fd, bytes, static_cast<unsigned>(std::min(size, largest_transfer)));
 }
@@ -126,6 +131,12 @@ bool replace(const std::filesystem::path& from, const std::filesystem::path& to)
 
 bool remove(const std::filesystem::path& path) {
   return _wunlink(path.c_str()) == 0;
+}
+
+bool make_hard_link(const std::filesystem::path& existing, const std::filesystem::path& link) {
+  if (CreateHardLinkW(link.c_str(), existing.c_str(), nullptr)) return true;
+  set_errno_from_last_error();
+  return false;
 }
 
 // The renames were written through (MOVEFILE_WRITE_THROUGH); a folder cannot be synced on its own.
