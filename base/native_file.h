@@ -41,6 +41,9 @@ void unmap(void* address, std::size_t length);
 // An exclusive lock on the whole file, held until it is closed. `try_lock` does not wait.
 void lock(int fd);
 bool try_lock(int fd);
+// Whether the open file is still the one that `path` names (it was not removed or replaced
+// since it was opened). Where an open file can be neither removed nor replaced, always true.
+bool is_file_at(int fd, const std::filesystem::path& path);
 // Gives the file the permissions of `model` when that is a regular file.
 void copy_permissions(int fd, const std::filesystem::path& model);
 

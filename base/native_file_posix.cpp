@@ -98,6 +98,13 @@ bool try_lock(int fd) {
   return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
+bool is_file_at(int fd, const std::filesystem::path& path) {
+  struct stat open_file {};
+  struct stat named {};
+  return ::fstat(fd, &open_file) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
 void copy_permissions(int fd, const std::filesystem::path& model) {
   struct stat existing {};
   if (::stat(model.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))

@@ -119,6 +119,11 @@ bool try_lock(int fd) {
   return lock_whole(fd, LOCKFILE_FAIL_IMMEDIATELY);
 }
 
+// The runtime opens files without FILE_SHARE_DELETE: while open, they stay where they are.
+bool is_file_at(int, const std::filesystem::path&) {
+  return true;
+}
+
 // Files take their permissions from the folder they are made in.
 void copy_permissions(int, const std::filesystem::path&) {}
 

@@ -8,6 +8,7 @@
 #include "base/program_folder.h"
 #include "dbtools/common/console.h"
 #include "dbtools/common/file_dialog.h"
+#include "dbtools/common/run_lock.h"
 #include "dbtools/common/table_files.h"
 #include "dbtools/hollinify/configuration.h"
 #include "dbtools/hollinify/leagues.h"
@@ -15,10 +16,12 @@
 #include "dbtools/hollinify/prompts.h"
 #include "dbtools/hollinify/renamings.h"
 #include "dbtools/hollinify/repairs.h"
+#include "dbtools/hollinify/restore.h"
 #include "dbtools/hollinify/season.h"
 
 const char* const usage_text =
-    "usage: hollinify [--yes] [DATABASE]\n"
+    "usage: hollinify [--yes] [--no-backup] [DATABASE]\n"
+    "       hollinify --restore BACKUP\n"
     "Prepares a Matchgrid 01/02 database for a new start season: repairs it, applies the league\n"
     "files and renamings, moves it in time and fills in the players' club histories, then asks\n"
     "before it overwrites the database and adjusts player_setup.cfg beside it.\n"
@@ -27,6 +30,9 @@ const char* const usage_text =
     "            line or the end of input cancels)\n"
     "  --yes     save without asking (for scripts); otherwise the question takes y, yes or ok\n"
     "            to save and n, no, cancel, an empty line or the end of input to stop\n"
+    "  --no-backup  replace the old files without keeping them (for scripts)\n"
+    "  --restore BACKUP  put back the files of a backup folder, DATABASE/backups/NAME, in one\n"
+    "            step as a save; the files it replaces are kept in a new backup\n"
     "  --help    show this text\n"
     "\n"
     "Files:\n"
@@ -39,7 +45,12 @@ const char* const usage_text =
     "  euro.cfg          in the database folder: the clubs and nations that must exist\n"
     "  player_setup.cfg  in the database folder: its seasons move with the database\n"
     "  The database and player_setup.cfg are written through temporary files beside them and\n"
-    "  renamed into place once all are written, so a failed or cut-short save changes nothing.\n"
+    "  renamed into place once all are written, so a failed save changes nothing; a save cut\n"
+    "  short among its renames is completed by the next run of hollinify or leaguediff.\n"
+    "  Before a save replaces anything, the old files are kept in DATABASE/backups/DATE_TIME,\n"
+    "  named in the last line; --restore puts such a folder back.\n"
+    "  .database.lock     in the database folder while a run works on it: a second run at\n"
+    "                    the same time is refused\n"
     "\n"
     "Settings:\n"
     "  NO_COLOR  when set and not empty, no colours (they show only on a terminal anyway)\n"
@@ -97,9 +108,9 @@ RunOutcome nothing_written(const AdjusterRun& run, RunOutcome outcome) {
   return outcome;
 }
 
-// Writes player_setup.cfg and the database. The new player_setup.cfg replaces the old one only
-// once the database is saved, so the two never disagree about the seasons.
-RunOutcome save(AdjusterRun& run) {
+// Writes player_setup.cfg and the database: the new player_setup.cfg replaces the old one in the
+// same step as the tables, so the two never disagree about the seasons.
+RunOutcome save(AdjusterRun& run, bool keep_backup) {
   const char* folder = run.database->folder.c_str();
   std::unique_ptr<AtomicFile> setup;
   // The seasons the database held before the shift are the ones player_setup.cfg names.
@@ -111,21 +122,20 @@ RunOutcome save(AdjusterRun& run) {
     print_failure("Failed\n");
     return nothing_written(run, RunOutcome::failed);
   }
-  if (!database_save(run.database)) {
+  SaveOptions options;
+  if (setup) options.also_replaced.push_back(setup.get());
+  options.keep_backup = keep_backup;
+  if (!database_save(run.database, options)) {
     print_failure("Failed\n");
     if (setup) emit_error("%s is left as it was\n", setup->target().string().c_str());
     std::printf("Database in %s not saved\n", folder);
     return RunOutcome::failed;
   }
-  if (setup && !setup->install()) {
-    emit_error("Cannot replace %s: the database is saved, but this file keeps its old seasons\n",
-               setup->target().string().c_str());
-    std::printf("Database saved in %s, but not its player_setup.cfg\n", folder);
-    return RunOutcome::failed;
-  }
-  std::printf(
-      setup ? "Database saved in %s, with its player_setup.cfg\n" : "Database saved in %s\n",
-      folder);
+  std::printf(setup ? "Database saved in %s, with its player_setup.cfg" : "Database saved in %s",
+              folder);
+  if (!options.backup.empty())
+    std::printf("; the old files are in %s", options.backup.string().c_str());
+  std::printf("\n");
   return RunOutcome::saved;
 }
 
@@ -140,7 +150,7 @@ bool confirmed(const SaveDecision& decision) {
 std::optional<std::string> database_path(const CommandLine& command) {
   if (command.path) return command.path;
   char* chosen = open_file_dialog("Select MG0102 database", "Database indices", "index.dat",
-                                 FileDialogStyle::explorer);
+                                  FileDialogStyle::explorer);
   if (chosen == nullptr) return std::nullopt;
   std::string path = chosen;
   std::free(chosen);
@@ -158,6 +168,13 @@ CommandLine parse_command_line(int count, const char* const* arguments) {
       options_ended = true;
     } else if (!options_ended && argument == "--yes") {
       command.yes = true;
+    } else if (!options_ended && argument == "--no-backup") {
+      command.no_backup = true;
+    } else if (!options_ended && argument == "--restore") {
+      if (i + 1 < count)
+        command.restore = arguments[++i];
+      else
+        command.error = "--restore needs the backup folder to put back";
     } else if (!options_ended && (argument == "--help" || argument == "-h")) {
       command.help = true;
     } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
@@ -230,7 +247,7 @@ RunOutcome adjust_database(AdjusterRun& run, const SaveDecision& decision) {
 
   std::fflush(stdout);
   if (!confirmed(decision)) return nothing_written(run, RunOutcome::cancelled);
-  return save(run);
+  return save(run, decision.keep_backup);
 }
 
 int exit_code_of(RunOutcome outcome) {
@@ -244,9 +261,13 @@ int hollinify_main(int argc, char** argv) {
   const int answered = answer_command_line("hollinify", command.help, command.error.c_str(),
                                            "hollinify [--yes] [DATABASE]", usage_text);
   if (answered >= 0) return answered;
+  if (command.restore) return restore_backup(*command.restore, !command.no_backup);
   const std::optional<std::string> path = database_path(command);
   if (!path) return 0;
 
+  const auto lock =
+      lock_for_run(database_folder_of(*path), database_lock_name, "database", "hollinify");
+  if (!lock) return 1;
   print_label("Reading database: ");
   DatabaseHandle database(database_open(path->c_str()), database_close);
   if (database->entries->count == 0) {
@@ -264,7 +285,8 @@ int hollinify_main(int argc, char** argv) {
   run.tool_folder = choose_tool_folder(std::filesystem::current_path(error),
                                        program_folder(argc > 0 ? argv[0] : nullptr));
   configure(run);
-  const RunOutcome outcome = adjust_database(run, SaveDecision{command.yes, stdin, stdout});
+  const RunOutcome outcome =
+      adjust_database(run, SaveDecision{command.yes, stdin, stdout, !command.no_backup});
   std::fflush(stdout);
   return exit_code_of(outcome);
 }

@@ -9,8 +9,10 @@
 #include "dbtools/hollinify/adjuster_run.h"
 
 struct CommandLine {
-  std::optional<std::string> path;  // the database's index.dat or folder; asked for when absent
-  bool yes = false;                 // save without asking
+  std::optional<std::string> path;     // the database's index.dat or folder; asked for when absent
+  bool yes = false;                    // save without asking
+  bool no_backup = false;              // replace the old files without keeping them
+  std::optional<std::string> restore;  // the backup folder to put back, instead of a run
   bool help = false;
   std::string error;  // what is wrong with the arguments; empty when nothing is
 };
@@ -26,6 +28,7 @@ struct SaveDecision {
   bool yes = false;               // decided beforehand on the command line
   std::FILE* answers = stdin;     // where the answer to the question is read otherwise
   std::FILE* questions = stdout;  // where the question is shown
+  bool keep_backup = true;        // keep the files the save replaces in a backup folder
 };
 
 // Reads hollinify.cfg from the run's tool folder into the run and prints the configuration line.

@@ -99,7 +99,18 @@ class DriverTest : public testing::Test {
       }
       bar += "#";
     }
-    return bar + "|\nDatabase saved in " + folder + ", with its player_setup.cfg\n";
+    return bar + "|\nDatabase saved in " + folder + ", with its player_setup.cfg; " +
+           old_files_line(folder);
+  }
+
+  // The end of the line that names the backup of the latest save of the database in `folder`
+  // (as the run in "tools" names it).
+  static std::string old_files_line(std::string folder = "../db/") {
+    if (!folder.ends_with("/")) folder += "/";
+    std::string latest;
+    for (const std::string& name : testing_support::names_in("db/backups"))
+      latest = std::max(latest, name);
+    return "the old files are in " + folder + "backups/" + latest + "\n";
   }
 
   static std::string nothing_written(const std::string& folder = "../db") {
@@ -292,7 +303,8 @@ TEST_F(DriverTest, YesOrOkTypedAtTheQuestionSavesAndNoOrCancelLeavesEveryFileAsI
     EXPECT_EQ(saved.exit_code, 0);
     EXPECT_NE(saved.output.find(question + std::string("Writing database: |")), std::string::npos)
         << saved.output;
-    EXPECT_TRUE(saved.output.ends_with("|\nDatabase saved in ../db, with its player_setup.cfg\n"))
+    EXPECT_TRUE(saved.output.ends_with("|\nDatabase saved in ../db, with its player_setup.cfg; " +
+                                       old_files_line()))
         << saved.output;
     EXPECT_NE(read_file("db/history.dat"), fresh.at("db/history.dat")) << typed;
     EXPECT_NE(read_file("db/player_setup.cfg"), player_setup_text);
@@ -421,6 +433,8 @@ TEST_F(DriverTest, TheNextRunRemovesTheTemporaryFilesAKilledSaveLeftBehind) {
   }
   ASSERT_FALSE(left.empty());
   for (const fs::path& path : left) {
+    // The killed run's lock is let go with its process; its file stays for the next run to take.
+    if (path.filename() == ".database.lock") continue;
     EXPECT_TRUE(path.filename().string().starts_with(".hollinify-")) << path;
     EXPECT_LE(path.filename().string().size(), 24u) << path;
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(5));
