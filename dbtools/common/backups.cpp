@@ -25,7 +25,8 @@ std::string time_stamp() {
 
 // A new, empty folder in FOLDER/backups named after the time; empty on failure.
 fs::path new_backup_folder(const fs::path& folder, std::string* failure) {
-  const fs::path backups = (folder.empty() ? fs::path(".") : folder) / backups_folder_name;
+  const fs::path backups =
+      folder.empty() ? fs::path(backups_folder_name) : folder / backups_folder_name;
   std::error_code error;
   fs::create_directory(backups, error);
   if (error) {

@@ -9,6 +9,7 @@
 #include "dbtools/common/console.h"
 #include "dbtools/common/file_dialog.h"
 #include "dbtools/common/run_lock.h"
+#include "dbtools/common/save_step.h"
 #include "dbtools/common/table_files.h"
 #include "dbtools/hollinify/configuration.h"
 #include "dbtools/hollinify/leagues.h"
@@ -284,6 +285,13 @@ int hollinify_main(int argc, char** argv) {
   std::error_code error;
   run.tool_folder = choose_tool_folder(std::filesystem::current_path(error),
                                        program_folder(argc > 0 ? argv[0] : nullptr));
+  // The league files are read whole: never while leaguediff replaces them, nor half replaced.
+  const auto league_lock =
+      lock_for_run(run.tool_folder, league_files_lock_name, "league files", "hollinify");
+  std::string completed;
+  if (!league_lock || !open_after_interrupted_save(run.tool_folder, "league files", &completed))
+    return 1;
+  std::fputs(completed.c_str(), stdout);
   configure(run);
   const RunOutcome outcome =
       adjust_database(run, SaveDecision{command.yes, stdin, stdout, !command.no_backup});

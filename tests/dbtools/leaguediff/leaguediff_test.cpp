@@ -1,6 +1,7 @@
 #include "dbtools/leaguediff/leaguediff.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
@@ -53,10 +54,13 @@ class LeagueDiffTest : public testing::Test {
     return files;
   }
 
+  // The league files of "out"; the folder of backups is left out.
   std::map<std::string, std::string> written_files() {
     std::map<std::string, std::string> files;
-    for (const std::string& name : testing_support::names_in("out"))
-      files[name] = read_file(std::filesystem::path("out") / name);
+    for (const std::string& name : testing_support::names_in("out")) {
+      if (std::filesystem::is_regular_file(std::filesystem::path("out") / name))
+        files[name] = read_file(std::filesystem::path("out") / name);
+    }
     return files;
   }
 
@@ -111,8 +115,91 @@ TEST_F(LeagueDiffTest, ARunEndsWithEachLeagueFileAndItsNumberOfClubs) {
   EXPECT_EQ(same.exit_code, 0);
   EXPECT_TRUE(same.output.ends_with("|\nNo club changed its league; no league file written\n"))
       << same.output;
-  EXPECT_EQ(changes_line(LeagueChanges{{{"Wales.league", 1}}, 0}),
-            "League changes appended to Wales.league (1 club)\n");
+}
+
+TEST(LeagueChangesLine, NamesTheFilesWrittenTheFilesNotWrittenAndTheBackup) {
+  const struct {
+    std::map<std::string, int> written, not_written;
+    const char* backup;
+    const char* line;
+  } cases[] = {
+      {{{"Wales.league", 1}}, {}, "", "League changes appended to Wales.league (1 club)\n"},
+      {{},
+       {{"Wales.league", 2}, {"Spain.league", 1}},
+       "",
+       "Not written: Spain.league (1 club), Wales.league (2 clubs)\n"},
+      {{{"Wales.league", 1}},
+       {{"Spain.league", 3}},
+       "",
+       "League changes appended to Wales.league (1 club); not written: Spain.league (3 clubs)\n"},
+      {{{"Wales.league", 4}},
+       {},
+       "backups/2027-01-04_013512",
+       "League changes appended to Wales.league (4 clubs); the old files are in "
+       "backups/2027-01-04_013512\n"},
+      {{}, {}, "", "No club changed its league; no league file written\n"},
+  };
+  for (const auto& c : cases) {
+    LeagueChanges changes;
+    changes.clubs_per_file = c.written;
+    changes.not_written = c.not_written;
+    changes.backup = c.backup;
+    EXPECT_EQ(changes_line(changes), c.line);
+  }
+}
+
+TEST_F(LeagueDiffTest, AFailedWriteIsNamedInTheLastLineAndNeverCalledNoChange) {
+  const auto expected = expected_files();
+  // Every league file of the run is a folder that no file can replace.
+  for (const auto& [name, text] : expected)
+    std::filesystem::create_directory(std::filesystem::path("out") / name);
+  const auto result = testing_support::run_program(
+      LEAGUEDIFF_BINARY, {"../moved/index.dat", "../plain"}, {"NO_COLOR=1"}, "out");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.output.find("No club changed"), std::string::npos) << result.output;
+  std::string line = "Not written: ";
+  const char* separator = "";
+  for (const auto& [file, text] : expected) {
+    const auto clubs = std::count(text.begin(), text.end(), '\n') / 2;
+    line += separator + file + " (" + std::to_string(clubs) + (clubs == 1 ? " club)" : " clubs)");
+    separator = ", ";
+  }
+  EXPECT_TRUE(result.output.ends_with("|\n" + line + "\n")) << result.output;
+}
+
+TEST_F(LeagueDiffTest, TheOldLeagueFilesAreKeptAsSecondNamesInABackupNamedInTheLastLine) {
+  const auto run = [](std::vector<std::string> extra = {}) {
+    extra.insert(extra.end(), {"../moved", "../plain"});
+    return testing_support::run_program(LEAGUEDIFF_BINARY, extra, {"NO_COLOR=1"}, "out");
+  };
+  ASSERT_EQ(run().exit_code, 0);
+  EXPECT_FALSE(std::filesystem::exists("out/backups")) << "no old file, nothing to keep";
+  const auto first = written_files();
+  std::map<std::string, std::filesystem::path> old_files;
+  std::map<std::string, ino_t> inodes;
+  for (const auto& [name, text] : first) {
+    struct stat status {};
+    ASSERT_EQ(stat(("out/" + name).c_str(), &status), 0);
+    inodes[name] = status.st_ino;
+  }
+  const auto second = run();
+  ASSERT_EQ(second.exit_code, 0);
+  const auto backups = testing_support::names_in("out/backups");
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_TRUE(second.output.ends_with("; the old files are in backups/" + backups[0] + "\n"))
+      << second.output;
+  for (const auto& [name, text] : first) {
+    const std::string kept = "out/backups/" + backups[0] + "/" + name;
+    struct stat status {};
+    ASSERT_EQ(stat(kept.c_str(), &status), 0) << kept;
+    EXPECT_EQ(status.st_ino, inodes[name]) << "a second name, not a copy: " << name;
+    EXPECT_EQ(read_file(kept), text) << name;
+  }
+  EXPECT_EQ(written_files(), expected_files(2));
+
+  ASSERT_EQ(run({"--no-backup"}).exit_code, 0);
+  EXPECT_EQ(testing_support::names_in("out/backups").size(), 1u);
+  EXPECT_EQ(written_files(), expected_files(3));
 }
 
 TEST_F(LeagueDiffTest, HelpBadArgumentsAndMissingDatabasesHaveTheirExitCodes) {
