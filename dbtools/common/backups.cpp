@@ -84,8 +84,13 @@ std::optional<fs::path> keep_backup(const fs::path& folder, const std::vector<fs
 }
 
 std::optional<fs::path> folder_of_backup(const fs::path& backup) {
-  const fs::path normal = fs::absolute(backup).lexically_normal();
-  const fs::path named = normal.has_filename() ? normal : normal.parent_path();
-  if (named.parent_path().filename() != backups_folder_name) return std::nullopt;
-  return named.parent_path().parent_path();
+  // As given where it shows the folders ("../db/backups/NAME"), so that reports name the
+  // database as the player does; from the current folder otherwise ("NAME" inside backups).
+  for (const fs::path& path : {backup, fs::absolute(backup)}) {
+    const fs::path normal = path.lexically_normal();
+    const fs::path named = normal.has_filename() ? normal : normal.parent_path();
+    if (named.filename() != ".." && named.parent_path().filename() == backups_folder_name)
+      return named.parent_path().parent_path();
+  }
+  return std::nullopt;
 }

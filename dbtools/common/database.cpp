@@ -345,13 +345,17 @@ bool finish_all(SaveJob& job) {
   return ok;
 }
 
-// Every file of the database as the save found it: the table files, the index and the files
-// that join the save, which a backup keeps so that putting it back gives the whole database.
-std::vector<std::filesystem::path> files_of_database(const SaveJob& job,
-                                                     const FilePlan& index,
+// Every file of the database as the save found it: the table files the index names, the index
+// and the files that join the save, which a backup keeps so that putting it back gives the whole
+// database.
+std::vector<std::filesystem::path> files_of_database(const Database* db, const FilePlan& index,
                                                      const SaveOptions& options) {
   std::vector<std::filesystem::path> files;
-  for (const auto& plan : job.plans) files.push_back(plan->target());
+  for (int32_t i = 0; i < db->entries->count; ++i) {
+    const auto* entry = static_cast<const IndexEntry*>(db->entries->items[i]);
+    const std::optional<std::filesystem::path> path = table_path_of(db, *entry);
+    if (path && !entry->refused) files.push_back(*path);
+  }
   files.push_back(index.target());
   for (const AtomicFile* file : options.also_replaced) files.push_back(file->target());
   return files;
@@ -359,12 +363,13 @@ std::vector<std::filesystem::path> files_of_database(const SaveJob& job,
 
 // Replaces the old files by the finished ones (and those that join the save) in one step, the
 // old ones kept first when asked; `folder` names the database in reports.
-bool install_all(SaveJob& job, const FilePlan& index, SaveOptions& options, const char* folder) {
+bool install_all(const Database* db, SaveJob& job, const FilePlan& index, SaveOptions& options) {
+  const char* folder = db->folder.c_str();
   SaveStep step;
   for (const auto& file : job.files) step.files.push_back(file.get());
   for (AtomicFile* file : options.also_replaced) step.files.push_back(file);
   step.keep_backup = options.keep_backup;
-  if (step.keep_backup) step.kept = files_of_database(job, index, options);
+  if (step.keep_backup) step.kept = files_of_database(db, index, options);
   const StepResult result = take_save_step(folder, step);
   options.backup = step.backup;
   if (result == StepResult::replaced) return true;
@@ -422,7 +427,7 @@ bool database_save(Database* db, SaveOptions& options) {
     emit_error("Database in %s not saved; its files are unchanged\n", db->folder.c_str());
     return false;
   }
-  if (!install_all(job, index, options, db->folder.c_str())) return false;
+  if (!install_all(db, job, index, options)) return false;
   for (int32_t i = 0; i < db->entries->count; ++i) {
     *static_cast<IndexEntry*>(db->entries->items[i]) = updated[static_cast<size_t>(i)];
   }

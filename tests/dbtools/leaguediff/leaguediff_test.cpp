@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "base/folder_lock.h"
 #include "dbtools/common/lookups.h"
 #include "dbtools/common/records.h"
 #include "tests/common/run_program.h"
@@ -286,6 +287,48 @@ TEST_F(LeagueDiffTest, AsksForWhatTheCommandLineDoesNotGiveAndStopsOnCancel) {
   const auto asked =
       testing_support::run_program(LEAGUEDIFF_BINARY, {}, {}, "out", moved + "\n" + plain + "\n");
   EXPECT_EQ(asked.exit_code, 0);
+  EXPECT_EQ(written_files(), expected_files());
+}
+
+TEST_F(LeagueDiffTest, ADatabaseOrLeagueFolderThatAnotherRunHoldsIsRefused) {
+  for (const char* held : {"plain/.database.lock", "out/.league-files.lock"}) {
+    const std::filesystem::path lock(held);
+    FolderLock other(lock.parent_path(), lock.filename().string(), "hollinify, process 4711");
+    ASSERT_EQ(other.state(), FolderLock::State::held);
+    const auto result = testing_support::run_program(LEAGUEDIFF_BINARY, {"../moved", "../plain"},
+                                                     {"NO_COLOR=1"}, "out");
+    EXPECT_EQ(result.exit_code, 1) << held;
+    EXPECT_NE(result.error_output.find("is in use by another run (hollinify, process 4711)\n"),
+              std::string::npos)
+        << result.error_output;
+    auto files = written_files();
+    files.erase(".league-files.lock");  // the other run's
+    EXPECT_TRUE(files.empty()) << held;
+  }
+  // A database chosen twice is one database: the run does not refuse itself.
+  const auto same = testing_support::run_program(LEAGUEDIFF_BINARY,
+                                                 {"../plain", "../plain/index.dat"}, {}, "out");
+  EXPECT_EQ(same.exit_code, 0) << same.error_output;
+}
+
+TEST_F(LeagueDiffTest, ASaveOfADatabaseCutShortIsCompletedBeforeItIsRead) {
+  // The moved database's clubs, half saved: its index is new, and its clubs wait in a temporary.
+  std::filesystem::rename("moved/clubs.dat", "moved/.hollinify-0123abcd.tmp");
+  testing_support::write_file("moved/clubs.dat", read_file("plain/clubs.dat"));
+  std::string text = "replace journal 1\nclubs.dat\t.hollinify-0123abcd.tmp\n";
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+  char end[32];
+  std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(hash));
+  testing_support::write_file("moved/.save-journal", text + end);
+
+  const auto result = testing_support::run_program(LEAGUEDIFF_BINARY, {"../moved", "../plain"},
+                                                   {"NO_COLOR=1"}, "out");
+  EXPECT_EQ(result.exit_code, 0) << result.error_output;
+  EXPECT_NE(result.output.find("|\nCompleted the save of the database in ../moved that was cut "
+                               "short (1 of its 1 files put in place now)\n"),
+            std::string::npos)
+      << result.output;
   EXPECT_EQ(written_files(), expected_files());
 }
 
