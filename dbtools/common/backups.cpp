@@ -14,7 +14,8 @@ std::string time_stamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
 #if defined(_WIN32)
-  localtime_s(&local, &now);
+  // The runtime keeps the result per thread there.
+  local = *std::localtime(&now);
 #else
   localtime_r(&now, &local);
 #endif
