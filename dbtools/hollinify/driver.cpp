@@ -50,7 +50,7 @@ const char* const usage_text =
     "  short among its renames is completed by the next run of hollinify or leaguediff.\n"
     "  Before a save replaces anything, the old files are kept in DATABASE/backups/DATE_TIME,\n"
     "  named in the last line; --restore puts such a folder back.\n"
-    "  .database.lock     in the database folder while a run works on it: a second run at\n"
+    "  .database.lock    in the database folder while a run works on it: a second run at\n"
     "                    the same time is refused\n"
     "\n"
     "Settings:\n"
@@ -58,7 +58,8 @@ const char* const usage_text =
     "\n"
     "Exit codes:\n"
     "  0  the database was saved, or the run was cancelled and nothing written\n"
-    "  1  a bad argument, no database, league errors, or a save that failed\n";
+    "  1  a bad argument, no database, a database in use by another run, league errors, or\n"
+    "     a save or restore that failed\n";
 
 namespace {
 
