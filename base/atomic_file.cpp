@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "base/native_file.h"
+#include "base/replace_journal.h"
 
 namespace fs = std::filesystem;
 
@@ -138,10 +139,14 @@ void set_temporary_owner(std::string_view program) {
 int remove_stale_temporaries(const fs::path& folder) {
   std::error_code error;
   int removed = 0;
+  // The finished files of a step that was cut short among its renames wait for the next open.
+  std::set<fs::path> awaited;
+  for (const fs::path& temporary : temporaries_in_journal(folder))
+    awaited.insert(temporary.filename());
   fs::directory_iterator entries(folder.empty() ? "." : folder, error);
   for (fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
     if (is_own_temporary(entries->path().filename().string()) &&
-        remove_if_abandoned(entries->path()))
+        awaited.count(entries->path().filename()) == 0 && remove_if_abandoned(entries->path()))
       ++removed;
   }
   return removed;
@@ -277,7 +282,7 @@ std::optional<std::string> refusal_to_replace(const fs::path& target) {
 void AtomicFile::discard() {
   if (fd_ >= 0) native_file::close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) native_file::remove(temporary_);
+  if (!temporary_.empty() && !(temporary_kept_ && finished_)) native_file::remove(temporary_);
   temporary_.clear();
 }
 

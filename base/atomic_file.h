@@ -53,6 +53,8 @@ class AtomicFile {
   const std::filesystem::path& replaced() const { return replaced_; }
   // The folder whose entries install() changes, for a caller that pushes it to the disk.
   std::filesystem::path folder() const { return replaced_.parent_path(); }
+  // The temporary file beside the target; empty once installed or removed.
+  const std::filesystem::path& temporary() const { return temporary_; }
   // Bytes written so far.
   int64_t length() const { return length_; }
 
@@ -77,6 +79,9 @@ class AtomicFile {
   enum class FolderSync { now, later };
   // Renames the finished temporary over the target; the old file stays whole until then.
   bool install(FolderSync folder_sync = FolderSync::now);
+  // Leaves the finished temporary where it is when the AtomicFile goes, for a journal that names
+  // it to rename later.
+  void keep_temporary() { temporary_kept_ = true; }
   // finish() and install().
   bool commit() { return finish() && install(); }
 
@@ -101,6 +106,7 @@ class AtomicFile {
   bool created_ = false;
   bool finished_ = false;
   bool installed_ = false;
+  bool temporary_kept_ = false;
   Step failed_step_ = Step::none;
   int error_number_ = 0;
 };

@@ -15,6 +15,8 @@ int create_new(const std::filesystem::path& path);
 int open_for_reading(const std::filesystem::path& path);
 // Opens an existing file for reading and writing; -1 on failure.
 int open_for_update(const std::filesystem::path& path);
+// Opens `path` for reading and writing, creating it empty when it does not exist; -1 on failure.
+int open_or_create(const std::filesystem::path& path);
 // Bytes moved, 0 at the end of the file, -1 on failure (interrupted calls are retried).
 std::ptrdiff_t read_some(int fd, void* bytes, std::size_t size);
 std::ptrdiff_t write_some(int fd, const void* bytes, std::size_t size);
@@ -50,10 +52,16 @@ bool follow_links(const std::filesystem::path& path, std::filesystem::path* reac
 // Whether `path` is an existing regular file that this process may not write to. The superuser
 // may write to any file, so for it a file is read-only when nobody has the permission to write.
 bool is_read_only(const std::filesystem::path& path);
+// Whether the open file is still the one that `path` names (it was not removed or replaced
+// since it was opened). Where an open file can be neither removed nor replaced, always true.
+bool is_file_at(int fd, const std::filesystem::path& path);
 
 // Renames `from` over `to`, replacing it in one step.
 bool replace(const std::filesystem::path& from, const std::filesystem::path& to);
 bool remove(const std::filesystem::path& path);
+// Gives the file `existing` the second name `link` (a hard link: the same bytes, no copy). Fails
+// where the file system has no hard links, or across file systems.
+bool make_hard_link(const std::filesystem::path& existing, const std::filesystem::path& link);
 // Pushes the entries of a folder (the renames into it) to the disk where the system can.
 void sync_folder(const std::filesystem::path& folder);
 

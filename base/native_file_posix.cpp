@@ -53,6 +53,10 @@ int open_for_update(const std::filesystem::path& path) {
   return ::open(path.c_str(), O_RDWR | O_CLOEXEC);
 }
 
+int open_or_create(const std::filesystem::path& path) {
+  return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
 std::ptrdiff_t read_some(int fd, void* bytes, std::size_t size) {
   for (;;) {
     const ssize_t n = ::read(fd, bytes, size);
@@ -115,6 +119,13 @@ bool try_lock(int fd) {
   return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
+bool is_file_at(int fd, const std::filesystem::path& path) {
+  struct stat open_file {};
+  struct stat named {};
+  return ::fstat(fd, &open_file) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
 void copy_owner_and_permissions(int fd, const std::filesystem::path& model) {
   struct stat existing {};
   if (::stat(model.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) return;
@@ -160,6 +171,10 @@ bool replace(const std::filesystem::path& from, const std::filesystem::path& to)
 
 bool remove(const std::filesystem::path& path) {
   return ::unlink(path.c_str()) == 0;
+}
+
+bool make_hard_link(const std::filesystem::path& existing, const std::filesystem::path& link) {
+  return ::link(existing.c_str(), link.c_str()) == 0;
 }
 
 void sync_folder(const std::filesystem::path& folder) {

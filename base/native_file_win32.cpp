@@ -99,6 +99,11 @@ int open_for_update(const std::filesystem::path& path) {
   return _wopen(path.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT);
 }
 
+int open_or_create(const std::filesystem::path& path) {
+  return _wopen(path.c_str(), _O_RDWR | _O_CREAT | _O_BINARY | _O_NOINHERIT,
+                _S_IREAD | _S_IWRITE);
+}
+
 std::ptrdiff_t read_some(int fd, void* bytes, std::size_t size) {
   return _read(fd, bytes, static_cast<unsigned>(std::min(size, largest_transfer)));
 }
@@ -174,6 +179,11 @@ bool is_read_only(const std::filesystem::path& path) {
          (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
+// The runtime opens files without FILE_SHARE_DELETE: while open, they stay where they are.
+bool is_file_at(int, const std::filesystem::path&) {
+  return true;
+}
+
 bool replace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
@@ -183,6 +193,12 @@ bool replace(const std::filesystem::path& from, const std::filesystem::path& to)
 
 bool remove(const std::filesystem::path& path) {
   return _wunlink(path.c_str()) == 0;
+}
+
+bool make_hard_link(const std::filesystem::path& existing, const std::filesystem::path& link) {
+  if (CreateHardLinkW(link.c_str(), existing.c_str(), nullptr)) return true;
+  set_errno_from_last_error();
+  return false;
 }
 
 // The renames were written through (MOVEFILE_WRITE_THROUGH); a folder cannot be synced on its own.

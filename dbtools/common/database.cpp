@@ -19,6 +19,7 @@
 #include "dbtools/common/record_store.h"
 #include "dbtools/common/records.h"
 #include "dbtools/common/table_file_layout.h"
+#include "dbtools/common/save_step.h"
 #include "dbtools/common/table_files.h"
 
 namespace {
@@ -495,35 +496,39 @@ bool finish_all(SaveJob& job) {
   return ok;
 }
 
-// Pushes the renames into the folders of the written files to the disk.
-void sync_folders(const SaveJob& job) {
-  std::set<std::filesystem::path> folders;
-  for (const auto& file : job.files) folders.insert(file->folder());
-  for (const auto& folder : folders) sync_folder(folder);
+// Every file of the database as the save found it: the table files the index names, the index
+// and the files that join the save, which a backup keeps so that putting it back gives the whole
+// database.
+std::vector<std::filesystem::path> files_of_database(const Database* db, const FilePlan& index,
+                                                     const SaveOptions& options) {
+  std::vector<std::filesystem::path> files;
+  for (int32_t i = 0; i < db->entries->count; ++i) {
+    const auto* entry = static_cast<const IndexEntry*>(db->entries->items[i]);
+    const std::optional<std::filesystem::path> path = table_path_of(db, *entry);
+    if (path && !entry->refused) files.push_back(*path);
+  }
+  files.push_back(index.target());
+  for (const AtomicFile* file : options.also_replaced) files.push_back(file->target());
+  return files;
 }
 
-// Renames the finished files over the old ones, the index last, back to back, and then pushes
-// the renames to the disk; `folder` names the database in reports.
-bool install_all(SaveJob& job, const char* folder) {
-  int installed = 0;
-  const int total = static_cast<int>(job.files.size());
-  for (const auto& file : job.files) {
-    if (file->install(AtomicFile::FolderSync::later)) {
-      ++installed;
-      continue;
-    }
-    sync_folders(job);
-    emit_error("Cannot replace %s: %s\n", file->target().string().c_str(), file->failure().c_str());
-    if (installed == 0) {
-      emit_error("Database in %s not saved; its files are unchanged\n", folder);
-    } else {
-      emit_error("Database in %s only partly saved: %i of %i files replaced\n", folder, installed,
-                 total);
-    }
-    return false;
-  }
-  sync_folders(job);
-  return true;
+// Replaces the old files by the finished ones (and those that join the save) in one step, the
+// old ones kept first when asked; `folder` names the database in reports.
+bool install_all(const Database* db, SaveJob& job, const FilePlan& index, SaveOptions& options) {
+  const char* folder = db->folder.c_str();
+  SaveStep step;
+  for (const auto& file : job.files) step.files.push_back(file.get());
+  for (AtomicFile* file : options.also_replaced) step.files.push_back(file);
+  step.keep_backup = options.keep_backup;
+  if (step.keep_backup) step.kept = files_of_database(db, index, options);
+  const StepResult result = take_save_step(folder, step);
+  options.backup = step.backup;
+  if (result == StepResult::replaced) return true;
+  if (result == StepResult::unchanged)
+    emit_error("Database in %s not saved; its files are unchanged\n", folder);
+  else
+    emit_error("Database in %s only partly saved; the next run completes it\n", folder);
+  return false;
 }
 
 void release_entry(void* entry) {
@@ -540,11 +545,19 @@ Database* database_open(const char* path) {
   for (const TableKind& kind : table_kinds) {
     if (db->*kind.table == nullptr) db->*kind.table = darray_create(kind.capacity);
   }
+  std::string completed;
+  if (!open_after_interrupted_save(db->folder, "database", &completed)) return db;
   read_index(db);
+  std::fputs(completed.c_str(), stdout);
   return db;
 }
 
 bool database_save(Database* db) {
+  SaveOptions options;
+  return database_save(db, options);
+}
+
+bool database_save(Database* db, SaveOptions& options) {
   progress_begin();
   SaveJob job;
   FilePlan index(index_path_of(db));
@@ -567,7 +580,7 @@ bool database_save(Database* db) {
     emit_error("Database in %s not saved; its files are unchanged\n", db->folder.c_str());
     return false;
   }
-  if (!install_all(job, db->folder.c_str())) return false;
+  if (!install_all(db, job, index, options)) return false;
   for (int32_t i = 0; i < db->entries->count; ++i) {
     *static_cast<IndexEntry*>(db->entries->items[i]) = updated[static_cast<size_t>(i)];
   }

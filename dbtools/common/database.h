@@ -10,7 +10,11 @@
 
 #include <cstdint>
 #include <map>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "base/atomic_file.h"
 
 #include "dbtools/common/darray.h"
 #include "dbtools/common/index_file.h"
@@ -68,10 +72,12 @@ struct Database {
 };
 
 // Opens the database at `path`: its folder, or the path of its index.dat. Prints a progress bar
-// with one cell per index entry, and the id repairs and file problems as they are met. A
-// database whose index cannot be read is returned empty, never null. Whatever the index
-// describes but could not be read (a missing or short table file, an entry that describes no
-// table, an index cut short) is listed in its load_report.
+// with one cell per index entry, and the id repairs and file problems as they are met. A save
+// that was cut short among its renames is completed first, and said so in a line after the bar.
+// A database whose index cannot be read, or whose cut-short save cannot be completed, is
+// returned empty, never null. Whatever the index describes but could not be read (a missing
+// or short table file, an entry that describes no table, an index cut short) is listed in its
+// load_report.
 Database* database_open(const char* path);
 
 // Writes every table and the index. Each table file is written from the first entry that names
@@ -84,6 +90,19 @@ Database* database_open(const char* path);
 // as it was: then the failure is reported and false returned, and the entries keep their old counts
 // and offsets.
 bool database_save(Database* database);
+
+// What a save does besides writing the database.
+struct SaveOptions {
+  // Finished files that replace theirs in the same step as the tables (player_setup.cfg).
+  std::vector<AtomicFile*> also_replaced;
+  // Keep the old files (every table file, the index and the files above) in a new backup folder
+  // beside the database before anything is replaced.
+  bool keep_backup = false;
+  std::filesystem::path backup;  // set by the save: the backup folder, empty when none was made
+};
+// database_save, with the files that join its step. The step is one for every later reader: a
+// save cut short among its renames is completed by the next database_open.
+bool database_save(Database* database, SaveOptions& options);
 
 // A new zeroed record of `size` bytes that lives as long as the database: for runs that make
 // many records, far cheaper than one heap block each.

@@ -8,6 +8,8 @@
 #include "base/program_folder.h"
 #include "dbtools/common/console.h"
 #include "dbtools/common/file_dialog.h"
+#include "dbtools/common/run_lock.h"
+#include "dbtools/common/save_step.h"
 #include "dbtools/common/table_files.h"
 #include "dbtools/hollinify/configuration.h"
 #include "dbtools/hollinify/damaged_database.h"
@@ -18,12 +20,14 @@
 #include "dbtools/hollinify/prompts.h"
 #include "dbtools/hollinify/renamings.h"
 #include "dbtools/hollinify/repairs.h"
+#include "dbtools/hollinify/restore.h"
 #include "dbtools/hollinify/season.h"
 #include "dbtools/hollinify/templates.h"
 
 const char* const usage_text =
-    "usage: hollinify [--yes [--accept-loss] | --dry-run] [DATABASE]\n"
+    "usage: hollinify [--yes [--accept-loss] | --dry-run] [--no-backup] [DATABASE]\n"
     "       hollinify --write-templates FOLDER [DATABASE]\n"
+    "       hollinify --restore BACKUP [--no-backup]\n"
     "Prepares a Matchgrid 01/02 database for a new start season: repairs it, applies the league\n"
     "files and renamings, moves it in time and fills in the players' club histories, then asks\n"
     "before it overwrites the database and adjusts player_setup.cfg beside it.\n"
@@ -42,21 +46,29 @@ const char* const usage_text =
     "            with --yes, save a database that did not load whole (a table file missing\n"
     "            or short, an index that describes no table) without what is missing; --yes\n"
     "            alone refuses such a database, and without --yes a second question asks\n"
+    "  --no-backup  replace the old files without keeping them (for scripts)\n"
+    "  --restore BACKUP  put back the files of a backup folder, DATABASE/backups/NAME, in one\n"
+    "            step as a save; the files it replaces are kept in a new backup\n"
     "  --help    show this text\n"
     "\n"
     "Writing:\n"
     "  The database and player_setup.cfg are written through temporary files beside them and\n"
-    "  renamed into place once all are written, so a failed or cut-short save changes nothing.\n"
+    "  renamed into place once all are written, so a failed save changes nothing; a save cut\n"
+    "  short among its renames is completed by the next run of hollinify or leaguediff.\n"
+    "  Before a save replaces anything, the old files are kept in DATABASE/backups/DATE_TIME,\n"
+    "  named in the last line; --restore puts such a folder back.\n"
+    "  .database.lock    in the database folder while a run works on it: a second run at\n"
+    "                    the same time is refused\n"
     "\n"
     "Settings:\n"
     "  NO_COLOR  when set and not empty, no colours (they show only on a terminal anyway)\n"
     "\n"
     "Exit codes:\n"
-    "  0  the database was saved, the run was cancelled and nothing written, a dry run\n"
-    "     showed what a save would change, or the templates were written\n"
-    "  1  a bad argument, no database, league errors, a database that did not load whole\n"
-    "     under --yes without --accept-loss, a save that failed, or templates refused or\n"
-    "     not written\n"
+    "  0  the database was saved or restored, the run was cancelled and nothing written, a\n"
+    "     dry run showed what a save would change, or the templates were written\n"
+    "  1  a bad argument, no database, a database in use by another run, league errors, a\n"
+    "     database that did not load whole under --yes without --accept-loss, a save or\n"
+    "     restore that failed, or templates refused or not written\n"
     "\n";
 
 namespace {
@@ -108,9 +120,9 @@ RunOutcome nothing_written(const AdjusterRun& run, RunOutcome outcome) {
   return outcome;
 }
 
-// Writes player_setup.cfg and the database. The new player_setup.cfg replaces the old one only
-// once the database is saved, so the two never disagree about the seasons.
-RunOutcome save(AdjusterRun& run) {
+// Writes player_setup.cfg and the database: the new player_setup.cfg replaces the old one in the
+// same step as the tables, so the two never disagree about the seasons.
+RunOutcome save(AdjusterRun& run, bool keep_backup) {
   const char* folder = run.database->folder.c_str();
   std::unique_ptr<AtomicFile> setup;
   // The seasons the database held before the shift are the ones player_setup.cfg names.
@@ -122,23 +134,20 @@ RunOutcome save(AdjusterRun& run) {
     print_failure("Failed\n");
     return nothing_written(run, RunOutcome::failed);
   }
-  if (!database_save(run.database)) {
+  SaveOptions options;
+  if (setup) options.also_replaced.push_back(setup.get());
+  options.keep_backup = keep_backup;
+  if (!database_save(run.database, options)) {
     print_failure("Failed\n");
     if (setup) emit_error("%s is left as it was\n", setup->target().string().c_str());
     std::printf("Database in %s not saved\n", folder);
     return RunOutcome::failed;
   }
-  if (setup && !setup->install()) {
-    emit_error(
-        "Cannot replace %s (%s): the database is saved, but this file keeps its old "
-        "seasons\n",
-        setup->target().string().c_str(), setup->failure().c_str());
-    std::printf("Database saved in %s, but not its player_setup.cfg\n", folder);
-    return RunOutcome::failed;
-  }
-  std::printf(
-      setup ? "Database saved in %s, with its player_setup.cfg\n" : "Database saved in %s\n",
-      folder);
+  std::printf(setup ? "Database saved in %s, with its player_setup.cfg" : "Database saved in %s",
+              folder);
+  if (!options.backup.empty())
+    std::printf("; the old files are in %s", options.backup.string().c_str());
+  std::printf("\n");
   return RunOutcome::saved;
 }
 
@@ -181,6 +190,13 @@ CommandLine parse_command_line(int count, const char* const* arguments) {
         command.error = "--write-templates needs a FOLDER (./-name for one that starts with -)";
     } else if (!options_ended && argument == accept_loss_switch) {
       command.accept_loss = true;
+    } else if (!options_ended && argument == "--no-backup") {
+      command.no_backup = true;
+    } else if (!options_ended && argument == "--restore") {
+      if (i + 1 < count)
+        command.restore = arguments[++i];
+      else
+        command.error = "--restore needs the backup folder to put back";
     } else if (!options_ended && (argument == "--help" || argument == "-h")) {
       command.help = true;
     } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
@@ -274,7 +290,7 @@ RunOutcome adjust_database(AdjusterRun& run, const SaveDecision& decision) {
   if (!losses_accepted(database->load_report, decision)) {
     return nothing_written(run, RunOutcome::cancelled);
   }
-  return save(run);
+  return save(run, decision.keep_backup);
 }
 
 int exit_code_of(RunOutcome outcome) {
@@ -289,16 +305,21 @@ int hollinify_main(int argc, char** argv) {
   set_temporary_owner("hollinify");
   const CommandLine command = parse_command_line(argc - 1, argv + 1);
   const std::string help = std::string(usage_text) + file_formats_help;
-  const int answered = answer_command_line(
-      "hollinify", command.help, command.error.c_str(),
-      "hollinify [--yes [--accept-loss] | --dry-run] [--write-templates FOLDER] [DATABASE]",
-      help.c_str());
+  const int answered =
+      answer_command_line("hollinify", command.help, command.error.c_str(),
+                          "hollinify [--yes [--accept-loss] | --dry-run] [--no-backup] "
+                          "[--write-templates FOLDER | --restore BACKUP] [DATABASE]",
+                          help.c_str());
   if (answered >= 0) return answered;
   // Refused before the database is asked for and read.
   if (command.templates_folder && templates_refused(*command.templates_folder)) return 1;
+  if (command.restore) return restore_backup(*command.restore, !command.no_backup);
   const std::optional<std::string> path = database_path(command);
   if (!path) return 0;
 
+  const auto lock =
+      lock_for_run(database_folder_of(*path), database_lock_name, "database", "hollinify");
+  if (!lock) return 1;
   print_label("Reading database: ");
   DatabaseHandle database(database_open(path->c_str()), database_close);
   if (database->entries->count == 0) {
@@ -319,9 +340,17 @@ int hollinify_main(int argc, char** argv) {
   std::error_code error;
   run.tool_folder = choose_tool_folder(std::filesystem::current_path(error),
                                        program_folder(argc > 0 ? argv[0] : nullptr));
+  // The league files are read whole: never while leaguediff replaces them, nor half replaced.
+  const auto league_lock =
+      lock_for_run(run.tool_folder, league_files_lock_name, "league files", "hollinify");
+  std::string completed;
+  if (!league_lock || !open_after_interrupted_save(run.tool_folder, "league files", &completed))
+    return 1;
+  std::fputs(completed.c_str(), stdout);
   configure(run);
-  const RunOutcome outcome = adjust_database(
-      run, SaveDecision{command.yes, stdin, stdout, command.dry_run, command.accept_loss});
+  const RunOutcome outcome =
+      adjust_database(run, SaveDecision{command.yes, stdin, stdout, command.dry_run,
+                                        command.accept_loss, !command.no_backup});
   std::fflush(stdout);
   return exit_code_of(outcome);
 }

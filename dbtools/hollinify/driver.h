@@ -14,6 +14,8 @@ struct CommandLine {
   bool dry_run = false;             // show what a save would change, and write nothing
   std::optional<std::string> templates_folder;  // where --write-templates writes
   bool accept_loss = false;                     // with yes: save a database that did not load whole
+  bool no_backup = false;                       // replace the old files without keeping them
+  std::optional<std::string> restore;           // the backup folder to put back, instead of a run
   bool help = false;
   std::string error;  // what is wrong with the arguments; empty when nothing is
 };
@@ -31,6 +33,7 @@ struct SaveDecision {
   std::FILE* questions = stdout;  // where the question is shown
   bool dry_run = false;           // no question and no save: what a save would change is shown
   bool accept_loss = false;       // yes saves a database that did not load whole as well
+  bool keep_backup = true;        // keep the files the save replaces in a backup folder
 };
 
 // Reads hollinify.cfg from the run's tool folder into the run and prints the configuration line.

@@ -18,9 +18,12 @@
 #include "dbtools/common/file_dialog.h"
 #include "dbtools/common/lookups.h"
 #include "dbtools/common/records.h"
+#include "dbtools/common/run_lock.h"
+#include "dbtools/common/save_step.h"
+#include "dbtools/common/table_files.h"
 
 const char* const leaguediff_usage =
-    "usage: leaguediff [ADJUSTED [UNADJUSTED]]\n"
+    "usage: leaguediff [--no-backup] [ADJUSTED [UNADJUSTED]]\n"
     "Records the league changes of an adjusted copy of the game database, so that hollinify\n"
     "can make them in another copy: for every club whose league differs between the two, the\n"
     "club's name and its new league's name are appended to NATION.league in the current\n"
@@ -29,12 +32,17 @@ const char* const leaguediff_usage =
     "  ADJUSTED    the database in which clubs were moved: its index.dat or its folder\n"
     "  UNADJUSTED  the database as it was\n"
     "              Each is asked for when not given; an empty line or the end of input cancels.\n"
+    "  --no-backup replace the league files without keeping the old ones (for scripts)\n"
     "  --help      show this text\n"
     "\n"
     "Files:\n"
     "  NATION.league  in the current folder, one per nation (the nation's short name), each\n"
     "                 club as two lines: its name, then its new league. The files are appended\n"
-    "                 to, so running twice writes every change twice.\n"
+    "                 to, so running twice writes every change twice. They are replaced\n"
+    "                 together, the old ones kept first in backups/DATE_TIME beside them\n"
+    "                 (named in the last line): copy a file back from there to undo a run.\n"
+    "  .league-files.lock, .database.lock  while a run works on the folder: a second run at\n"
+    "                 the same time is refused\n"
     "\n"
     "Settings:\n"
     "  NO_COLOR  when set and not empty, no colours (they show only on a terminal anyway)\n"
@@ -96,32 +104,33 @@ bool finish_league_file(const PendingRecords& records, AtomicFile& file) {
   return false;
 }
 
-// Replaces each league file by its old bytes and its new records. All are written, and then
-// pushed to the disk together, before any is renamed into place, and the renames follow one
-// another before they are pushed to the disk, so that the files of a run cut short differ as
-// little as they can.
+// Replaces each league file by its old bytes and its new records. All are written and pushed to
+// the disk before any is renamed into place, and then replaced in one step (the old ones kept in
+// a backup first), so that a run cut short leaves every file old or every file new.
 void write_league_files(const std::map<std::string, PendingRecords>& pending,
-                        LeagueChanges& changes) {
+                        const std::string& folder, bool keep_backup, LeagueChanges& changes) {
   std::map<std::string, std::unique_ptr<AtomicFile>> prepared;
   for (const auto& [file, records] : pending) prepared[file] = start_league_file(records);
+  SaveStep step;
+  step.keep_backup = keep_backup;
   for (const auto& [file, records] : pending) {
     std::unique_ptr<AtomicFile>& started = prepared[file];
     if (started && !finish_league_file(records, *started)) started.reset();
+    if (started) {
+      step.files.push_back(started.get());
+      step.kept.push_back(started->target());
+    }
   }
-  std::set<std::filesystem::path> folders;
+  const bool replaced = step.files.empty() || take_save_step(folder, step) == StepResult::replaced;
+  changes.backup = step.backup;
   for (const auto& [file, records] : pending) {
-    AtomicFile* written = prepared[file].get();
-    if (written && written->install(AtomicFile::FolderSync::later)) {
+    if (replaced && prepared[file]) {
       changes.clubs_per_file[file] += records.clubs;
-      folders.insert(written->folder());
       continue;
     }
-    if (written)
-      emit_error("Cannot replace league file %s: %s\n", records.path.c_str(),
-                 written->failure().c_str());
+    changes.not_written[file] += records.clubs;
     changes.failures += records.clubs;
   }
-  for (const auto& folder : folders) sync_folder(folder);
 }
 
 // The path of a chosen database: the argument when given, else what the prompt answers.
@@ -157,6 +166,30 @@ DatabaseHandle open_database(const std::string& path) {
   return database;
 }
 
+// The locks of one run: each database it reads (a folder chosen twice is locked once) and the
+// folder of league files it rewrites.
+struct RunLocks {
+  std::vector<std::unique_ptr<FolderLock>> held;
+  bool taken = true;
+};
+
+RunLocks lock_run(const std::vector<std::string>& database_paths) {
+  RunLocks locks;
+  std::set<std::filesystem::path> locked;
+  for (const std::string& path : database_paths) {
+    const std::filesystem::path folder = database_folder_of(path);
+    std::error_code error;
+    const std::filesystem::path key =
+        std::filesystem::weakly_canonical(folder.empty() ? "." : folder, error);
+    if (!locked.insert(error ? folder : key).second) continue;
+    locks.held.push_back(lock_for_run(folder, database_lock_name, "database", "leaguediff"));
+    locks.taken = locks.taken && locks.held.back();
+  }
+  locks.held.push_back(lock_for_run("", league_files_lock_name, "league files", "leaguediff"));
+  locks.taken = locks.taken && locks.held.back();
+  return locks;
+}
+
 // "1 club" or "N clubs".
 std::string clubs_text(int clubs) {
   return std::to_string(clubs) + (clubs == 1 ? " club" : " clubs");
@@ -179,7 +212,7 @@ int LeagueChanges::clubs() const {
 }
 
 LeagueChanges extract_league_changes(const Database* adjusted, const Database* unadjusted,
-                                     const std::string& folder) {
+                                     const std::string& folder, bool keep_backup) {
   LeagueChanges changes;
   std::map<std::string, PendingRecords> pending;  // league file name -> its new records
   const ClubsByShortNameFirst adjusted_clubs(adjusted);
@@ -206,18 +239,27 @@ LeagueChanges extract_league_changes(const Database* adjusted, const Database* u
     records.text.append(name).append("\n").append(*league).append("\n");
     ++records.clubs;
   }
-  write_league_files(pending, changes);
+  write_league_files(pending, folder, keep_backup, changes);
   return changes;
 }
 
 std::string changes_line(const LeagueChanges& changes) {
-  if (changes.clubs_per_file.empty()) return "No club changed its league; no league file written\n";
-  std::string line = "League changes appended to ";
-  const char* separator = "";
-  for (const auto& [file, clubs] : changes.clubs_per_file) {
-    line += separator + file + " (" + clubs_text(clubs) + ")";
-    separator = ", ";
-  }
+  if (changes.clubs_per_file.empty() && changes.not_written.empty())
+    return "No club changed its league; no league file written\n";
+  std::string line;
+  const auto list = [&line](const char* opening, const std::map<std::string, int>& files) {
+    if (files.empty()) return;
+    line += line.empty() ? opening : std::string("; ") + opening;
+    const char* separator = "";
+    for (const auto& [file, clubs] : files) {
+      line += separator + file + " (" + clubs_text(clubs) + ")";
+      separator = ", ";
+    }
+  };
+  list("League changes appended to ", changes.clubs_per_file);
+  list("not written: ", changes.not_written);
+  if (line.starts_with("not")) line[0] = 'N';
+  if (!changes.backup.empty()) line += "; the old files are in " + changes.backup.string();
   return line + "\n";
 }
 
@@ -228,6 +270,8 @@ LeagueDiffCommand parse_leaguediff_arguments(int count, const char* const* argum
     const std::string argument = arguments[i];
     if (!options_ended && argument == "--") {
       options_ended = true;
+    } else if (!options_ended && argument == "--no-backup") {
+      command.no_backup = true;
     } else if (!options_ended && (argument == "--help" || argument == "-h")) {
       command.help = true;
     } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
@@ -251,11 +295,18 @@ int leaguediff_main(int argc, char** argv) {
   if (!adjusted_path) return 0;
   const auto unadjusted_path = database_path(command, 1, "Select Unhollinified database");
   if (!unadjusted_path) return 0;
+  // The league files are replaced in the current folder.
+  const RunLocks locks = lock_run({*adjusted_path, *unadjusted_path});
+  if (!locks.taken) return 1;
+  std::string completed;
+  if (!open_after_interrupted_save("", "league files", &completed)) return 1;
+  std::fputs(completed.c_str(), stdout);
   const DatabaseHandle adjusted = open_database(*adjusted_path);
   if (!adjusted) return 1;
   const DatabaseHandle unadjusted = open_database(*unadjusted_path);
   if (!unadjusted) return 1;
-  const LeagueChanges changes = extract_league_changes(adjusted.get(), unadjusted.get());
+  const LeagueChanges changes =
+      extract_league_changes(adjusted.get(), unadjusted.get(), "", !command.no_backup);
   std::fputs(changes_line(changes).c_str(), stdout);
   return changes.failures == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // league file of the club's nation, "<nation>.league" in the current folder, which the adjuster
 // reads later.
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,14 +16,18 @@
 struct LeagueChanges {
   std::map<std::string, int> clubs_per_file;  // league file name -> clubs appended to it
   int failures = 0;                           // clubs whose record could not be appended
+  std::map<std::string, int> not_written;     // league file name -> clubs it could not take
+  std::filesystem::path backup;               // where the old league files are; empty if none
   // Clubs appended in all.
   int clubs() const;
 };
 
 // Appends the league changes from `unadjusted` to `adjusted` to the nations' league files in
 // `folder` (the current folder when empty).
+// The files are replaced in one step, so that a later reader finds either all of them old or all
+// new; the old ones are kept in FOLDER/backups first unless `keep_backup` is false.
 LeagueChanges extract_league_changes(const Database* adjusted, const Database* unadjusted,
-                                     const std::string& folder = "");
+                                     const std::string& folder = "", bool keep_backup = true);
 
 // The line that ends a run: each league file and the clubs appended to it.
 std::string changes_line(const LeagueChanges& changes);
@@ -36,7 +41,8 @@ std::string league_file_name(std::string_view nation_name);
 struct LeagueDiffCommand {
   std::vector<std::string> paths;  // the adjusted and the unadjusted database, as far as given
   bool help = false;
-  std::string error;  // what is wrong with the arguments; empty when nothing is
+  bool no_backup = false;  // replace the league files without keeping the old ones
+  std::string error;       // what is wrong with the arguments; empty when nothing is
 };
 LeagueDiffCommand parse_leaguediff_arguments(int count, const char* const* arguments);
 

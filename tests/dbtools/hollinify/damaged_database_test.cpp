@@ -114,7 +114,8 @@ TEST_F(DamagedDatabaseRun, ASaveNeedsASecondOkThatNamesWhatItDrops) {
     const ProgramRun saved = run({"../db"}, "ok\nok\n");
     EXPECT_EQ(saved.exit_code, 0) << damage.what;
     EXPECT_NE(saved.output.find(second_question), std::string::npos) << damage.what;
-    EXPECT_TRUE(saved.output.ends_with("Database saved in ../db, with its player_setup.cfg\n"))
+    EXPECT_TRUE(saved.output.find("\nDatabase saved in ../db, with its player_setup.cfg; the old "
+                                  "files are in ../db/backups/") != std::string::npos)
         << damage.what << ":\n"
         << saved.output;
     EXPECT_TRUE(loads_whole()) << damage.what;
@@ -135,7 +136,8 @@ TEST_F(DamagedDatabaseRun, YesWithAcceptLossSavesWithoutAsking) {
         << damage.what << ":\n"
         << result.output;
     EXPECT_EQ(result.output.find("Overwrite?"), std::string::npos) << damage.what;
-    EXPECT_TRUE(result.output.ends_with("Database saved in ../db, with its player_setup.cfg\n"))
+    EXPECT_TRUE(result.output.find("\nDatabase saved in ../db, with its player_setup.cfg; the old "
+                                   "files are in ../db/backups/") != std::string::npos)
         << damage.what << ":\n"
         << result.output;
     EXPECT_TRUE(loads_whole()) << damage.what;
@@ -152,7 +154,8 @@ TEST_F(DamagedDatabaseRun, RepairedIdsAreNoLossAndYesSaves) {
   EXPECT_EQ(result.exit_code, 0) << result.error_output;
   EXPECT_NE(result.output.find("Warning : Negative id in"), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find(summary_title), std::string::npos) << result.output;
-  EXPECT_TRUE(result.output.ends_with("Database saved in ../db, with its player_setup.cfg\n"))
+  EXPECT_TRUE(result.output.find("\nDatabase saved in ../db, with its player_setup.cfg; the old "
+                                 "files are in ../db/backups/") != std::string::npos)
       << result.output;
 }
 

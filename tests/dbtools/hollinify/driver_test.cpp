@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 
+#include "base/folder_lock.h"
 #include "dbtools/hollinify/file_formats.h"
 #include "dbtools/hollinify/reference_persons.h"
 #include "tests/common/run_program.h"
@@ -101,7 +102,18 @@ class DriverTest : public testing::Test {
       }
       bar += "#";
     }
-    return bar + "|\nDatabase saved in " + folder + ", with its player_setup.cfg\n";
+    return bar + "|\nDatabase saved in " + folder + ", with its player_setup.cfg; " +
+           old_files_line(folder);
+  }
+
+  // The end of the line that names the backup of the latest save of the database in `folder`
+  // (as the run in "tools" names it).
+  static std::string old_files_line(std::string folder = "../db/") {
+    if (!folder.ends_with("/")) folder += "/";
+    std::string latest;
+    for (const std::string& name : testing_support::names_in("db/backups"))
+      latest = std::max(latest, name);
+    return "the old files are in " + folder + "backups/" + latest + "\n";
   }
 
   static std::string nothing_written(const std::string& folder = "../db") {
@@ -294,7 +306,8 @@ TEST_F(DriverTest, YesOrOkTypedAtTheQuestionSavesAndNoOrCancelLeavesEveryFileAsI
     EXPECT_EQ(saved.exit_code, 0);
     EXPECT_NE(saved.output.find(question + std::string("Writing database: |")), std::string::npos)
         << saved.output;
-    EXPECT_TRUE(saved.output.ends_with("|\nDatabase saved in ../db, with its player_setup.cfg\n"))
+    EXPECT_TRUE(saved.output.ends_with("|\nDatabase saved in ../db, with its player_setup.cfg; " +
+                                       old_files_line()))
         << saved.output;
     EXPECT_NE(read_file("db/history.dat"), fresh.at("db/history.dat")) << typed;
     EXPECT_NE(read_file("db/player_setup.cfg"), player_setup_text);
@@ -423,6 +436,8 @@ TEST_F(DriverTest, TheNextRunRemovesTheTemporaryFilesAKilledSaveLeftBehind) {
   }
   ASSERT_FALSE(left.empty());
   for (const fs::path& path : left) {
+    // The killed run's lock is let go with its process; its file stays for the next run to take.
+    if (path.filename() == ".database.lock") continue;
     EXPECT_TRUE(path.filename().string().starts_with(".hollinify-")) << path;
     EXPECT_LE(path.filename().string().size(), 24u) << path;
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(5));
@@ -478,8 +493,14 @@ TEST_F(DriverTest, ADatabaseReachedThroughLinksIsSavedIntoTheFilesBehindThem) {
   EXPECT_TRUE(fs::is_symlink("db/clubs.dat"));
   EXPECT_NE(read_file("clubs.dat"), old_clubs);
   EXPECT_EQ(read_file("db/clubs.dat"), read_file("clubs.dat"));
-  EXPECT_TRUE(result.output.ends_with("Database saved in ../db, with its player_setup.cfg\n"))
+  EXPECT_TRUE(result.output.find("\nDatabase saved in ../db, with its player_setup.cfg; the old "
+                                 "files are in ../db/backups/") != std::string::npos)
       << result.output;
+  // The backup keeps the bytes the link led to, not a second name of the link.
+  for (const auto& backup : fs::directory_iterator("db/backups")) {
+    EXPECT_FALSE(fs::is_symlink(backup.path() / "clubs.dat"));
+    EXPECT_EQ(read_file(backup.path() / "clubs.dat"), old_clubs);
+  }
 }
 
 TEST_F(DriverTest, AStartIn2001KeepsTheSeasonsOfPlayerSetup) {
@@ -603,9 +624,9 @@ TEST_F(DriverTest, HelpAndBadArgumentsDoNothing) {
   const ProgramRun help = run({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.output, std::string(usage_text) + file_formats_help);
-  for (const char* shown :
-       {"--yes", "--dry-run", "--write-templates", "--help", "DATABASE", "hollinify.cfg",
-        "renamings.txt", ".league", "euro.cfg", "player_setup.cfg", "NO_COLOR", "Exit codes"})
+  for (const char* shown : {"--yes", "--accept-loss", "--dry-run", "--write-templates", "--restore",
+                            "--no-backup", "--help", "DATABASE", "hollinify.cfg", "renamings.txt",
+                            ".league", "euro.cfg", "player_setup.cfg", "NO_COLOR", "Exit codes"})
     EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
   const std::pair<std::vector<std::string>, std::string> bad[] = {
       {{"--bogus"}, "hollinify: unknown option '--bogus'\n"},
@@ -615,10 +636,11 @@ TEST_F(DriverTest, HelpAndBadArgumentsDoNothing) {
     const ProgramRun result = run(arguments);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.error_output, error +
-                                       "usage: hollinify [--yes [--accept-loss] | --dry-run] "
-                                       "[--write-templates FOLDER] [DATABASE]\n"
-                                       "'hollinify --help' says more.\n");
+    EXPECT_EQ(result.error_output,
+              error +
+                  "usage: hollinify [--yes [--accept-loss] | --dry-run] [--no-backup] "
+                  "[--write-templates FOLDER | --restore BACKUP] [DATABASE]\n"
+                  "'hollinify --help' says more.\n");
   }
   EXPECT_EQ(snapshot("."), before);
 }
@@ -671,6 +693,118 @@ TEST(CommandLine, TakesOnePathAndTheOptions) {
     EXPECT_EQ(command.help, c.help);
     EXPECT_EQ(!command.error.empty(), c.error);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The files of the database without its backups.
+std::map<std::string, std::string> database_files() {
+  auto files = snapshot("db");
+  std::erase_if(files, [](const auto& file) { return file.first.starts_with("backups/"); });
+  return files;
+}
+
+TEST_F(DriverTest, ABackupPutBackGivesTheDatabaseAsItWasBeforeTheSave) {
+  auto before = database_files();
+  before.erase("euro.cfg");  // which no save replaces
+  ASSERT_EQ(run({"../db", "--yes"}).exit_code, 0);
+  auto saved = database_files();
+  saved.erase("euro.cfg");
+  ASSERT_NE(saved, before);
+  const std::vector<std::string> backups = testing_support::names_in("db/backups");
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(snapshot("db/backups/" + backups[0]), before);
+
+  const ProgramRun restored = run({"--restore", "../db/backups/" + backups[0]});
+  EXPECT_EQ(restored.exit_code, 0) << restored.error_output;
+  auto restored_files = database_files();
+  restored_files.erase("euro.cfg");
+  EXPECT_EQ(restored_files, before);
+  // The restore kept what it replaced, so it can be undone too.
+  const std::vector<std::string> after_restore = testing_support::names_in("db/backups");
+  ASSERT_EQ(after_restore.size(), 2u);
+  EXPECT_EQ(snapshot("db/backups/" + after_restore[1]), saved);
+  EXPECT_EQ(restored.output, "Restored " + std::to_string(before.size()) +
+                                 " files of the database in ../db from ../db/backups/" +
+                                 backups[0] + "; the files they replaced are in ../db/backups/" +
+                                 after_restore[1] + "\n");
+  // The restored files are copies: a program that writes into the database in place leaves
+  // the backup as it is.
+  EXPECT_NE(fs::hard_link_count("db/index.dat"), 2u);
+}
+
+TEST_F(DriverTest, NoBackupSavesWithoutKeepingTheOldFiles) {
+  const ProgramRun result = run({"--no-backup", "../db", "--yes"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_TRUE(result.output.ends_with("Database saved in ../db, with its player_setup.cfg\n"))
+      << result.output;
+  EXPECT_FALSE(fs::exists("db/backups"));
+}
+
+TEST_F(DriverTest, WhatIsNotABackupOfADatabaseIsNotRestored) {
+  fs::create_directories("db/backups/empty");
+  fs::create_directories("elsewhere");
+  write_file("elsewhere/index.dat", "");
+  const auto before = snapshot(".");
+  for (const std::string backup : {"../db/backups/empty", "../elsewhere", "../db/backups/none"}) {
+    const ProgramRun result = run({"--restore", backup});
+    EXPECT_EQ(result.exit_code, 1) << backup;
+    EXPECT_EQ(result.output, "Nothing restored\n") << backup;
+    EXPECT_NE(result.error_output.find(backup), std::string::npos) << result.error_output;
+  }
+  EXPECT_EQ(snapshot("."), before);
+}
+
+TEST_F(DriverTest, ARunOnADatabaseThatAnotherRunHoldsIsRefusedAndWritesNothing) {
+  const auto before = snapshot(".");
+  FolderLock other("db", ".database.lock", "leaguediff, process 4711");
+  ASSERT_EQ(other.state(), FolderLock::State::held);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"../db", "--yes"},
+        std::vector<std::string>{"--restore", "../db/backups/x"}}) {
+    fs::create_directories("db/backups/x");
+    write_file("db/backups/x/index.dat", "");
+    const ProgramRun result = run(arguments);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.error_output.find("ERROR : The database in ../db is in use by another run "
+                                       "(leaguediff, process 4711)\n"),
+              std::string::npos)
+        << result.error_output;
+    fs::remove_all("db/backups");
+    auto now = snapshot(".");
+    now.erase("db/.database.lock");
+    EXPECT_EQ(now, before);
+  }
+}
+
+TEST_F(DriverTest, ASaveCutShortAmongItsRenamesIsCompletedByTheNextRunBeforeItReads) {
+  // A finished new index beside the old one and a journal naming it, as a save cut short after
+  // its journal leaves them; the other files of that save had been renamed already.
+  const std::string old_index = read_file("db/index.dat");
+  std::string new_index = old_index;
+  new_index[index_header_size + index_entry_size - 1] ^= 0x01;  // a byte nobody reads
+  write_file("db/.hollinify-0123abcd.tmp", new_index);
+  std::string text =
+      "replace journal 1\nindex.dat\t.hollinify-0123abcd.tmp\nclubs.dat\t"
+      ".hollinify-89abcdef.tmp\n";
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+  char end[32];
+  std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(hash));
+  write_file("db/.save-journal", text + end);
+
+  const ProgramRun result = run({"../db"}, "cancel\n");
+  EXPECT_EQ(result.exit_code, 0) << result.error_output;
+  EXPECT_TRUE(result.output.starts_with(
+      "Reading database: " + progress(original_->entries->count) +
+      "Completed the save of the database in ../db that was cut short (1 of its 2 files put in "
+      "place now)\n"))
+      << result.output;
+  EXPECT_EQ(read_file("db/index.dat"), new_index);
+  EXPECT_FALSE(fs::exists("db/.save-journal"));
+  EXPECT_FALSE(fs::exists("db/.hollinify-0123abcd.tmp"));
 }
 
 }  // namespace

@@ -85,11 +85,15 @@ const TableFile table_files[] = {
 };
 
 // Every file below the current folder: its bytes and its time of last change.
+// Every entry with its bytes and its time; a folder's own time is left out, as the run's lock
+// file, made and removed again, changes it.
 std::map<std::string, std::pair<std::string, fs::file_time_type>> files_and_times() {
   std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
   for (const auto& item : fs::recursive_directory_iterator(".")) {
-    files[item.path().string()] = {item.is_regular_file() ? read_file(item.path()) : "",
-                                   fs::last_write_time(item.path())};
+    const bool is_file = item.is_regular_file();
+    files[item.path().string()] = {
+        is_file ? read_file(item.path()) : "",
+        is_file ? fs::last_write_time(item.path()) : fs::file_time_type{}};
   }
   return files;
 }

@@ -132,7 +132,8 @@ TEST_F(FirstRunTest, DbmakesGameFilesAndTheTemplatesLetTheFirstRunPassEveryCheck
   EXPECT_NE(first.output.find("Last positions: OK\nApplying renamings: OK\neuro.cfg: OK\n"),
             std::string::npos)
       << first.output;
-  EXPECT_TRUE(first.output.ends_with("Database saved in ../db, with its player_setup.cfg\n"))
+  EXPECT_TRUE(first.output.find("\nDatabase saved in ../db, with its player_setup.cfg; the old "
+                                "files are in ../db/backups/") != std::string::npos)
       << first.output;
   const std::string moved = read_file("db/player_setup.cfg");
   for (const char* season : {"2010", "2011", "2012"}) {
@@ -212,9 +213,8 @@ TEST_F(FirstRunTest, ALeagueThatARenamingWouldChangeIsLeftOutOfTheTemplate) {
         << templates.output;
     const ProgramRun first = hollinify({"../db", "--yes"}, "kit");
     EXPECT_EQ(first.exit_code, 0) << c.what << "\n" << first.output << first.error_output;
-    EXPECT_EQ(before_save(first.output).find("Warning"), std::string::npos)
-        << c.what << "\n"
-        << first.output;
+    EXPECT_EQ(before_save(first.output).find("Warning"), std::string::npos) << c.what << "\n"
+                                                                            << first.output;
     // Nothing was renamed: every club, nation and league keeps its names.
     Database* saved = dbtest::open_database("db");
     const std::pair<DArray * Database::*, std::pair<TextField, TextField>> named[] = {

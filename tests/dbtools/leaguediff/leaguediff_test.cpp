@@ -1,6 +1,7 @@
 #include "dbtools/leaguediff/leaguediff.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/folder_lock.h"
 #include "dbtools/common/lookups.h"
 #include "dbtools/common/records.h"
 #include "tests/common/run_program.h"
@@ -55,10 +57,13 @@ class LeagueDiffTest : public testing::Test {
     return files;
   }
 
+  // The league files of "out"; the folder of backups is left out.
   std::map<std::string, std::string> written_files() {
     std::map<std::string, std::string> files;
-    for (const std::string& name : testing_support::names_in("out"))
-      files[name] = read_file(std::filesystem::path("out") / name);
+    for (const std::string& name : testing_support::names_in("out")) {
+      if (std::filesystem::is_regular_file(std::filesystem::path("out") / name))
+        files[name] = read_file(std::filesystem::path("out") / name);
+    }
     return files;
   }
 
@@ -118,7 +123,9 @@ TEST_F(LeagueDiffTest, AReadOnlyLeagueFileIsRefusedWithItsReasonAndALinkedOneIsA
   EXPECT_EQ(read_file(fs::path("out") / read_only), "kept\n");
   EXPECT_TRUE(fs::is_symlink(fs::path("out") / linked));
   EXPECT_EQ(read_file(fs::path("kept") / linked), "earlier\n" + expected.at(linked));
-  EXPECT_EQ(testing_support::names_in("out").size(), expected.size());
+  std::vector<std::string> names = testing_support::names_in("out");
+  std::erase(names, "backups");  // where the linked file's old bytes are kept
+  EXPECT_EQ(names.size(), expected.size());
   EXPECT_EQ(testing_support::names_in("kept"), std::vector<std::string>{linked});
 }
 
@@ -140,8 +147,91 @@ TEST_F(LeagueDiffTest, ARunEndsWithEachLeagueFileAndItsNumberOfClubs) {
   EXPECT_EQ(same.exit_code, 0);
   EXPECT_TRUE(same.output.ends_with("|\nNo club changed its league; no league file written\n"))
       << same.output;
-  EXPECT_EQ(changes_line(LeagueChanges{{{"Wales.league", 1}}, 0}),
-            "League changes appended to Wales.league (1 club)\n");
+}
+
+TEST(LeagueChangesLine, NamesTheFilesWrittenTheFilesNotWrittenAndTheBackup) {
+  const struct {
+    std::map<std::string, int> written, not_written;
+    const char* backup;
+    const char* line;
+  } cases[] = {
+      {{{"Wales.league", 1}}, {}, "", "League changes appended to Wales.league (1 club)\n"},
+      {{},
+       {{"Wales.league", 2}, {"Spain.league", 1}},
+       "",
+       "Not written: Spain.league (1 club), Wales.league (2 clubs)\n"},
+      {{{"Wales.league", 1}},
+       {{"Spain.league", 3}},
+       "",
+       "League changes appended to Wales.league (1 club); not written: Spain.league (3 clubs)\n"},
+      {{{"Wales.league", 4}},
+       {},
+       "backups/2027-01-04_013512",
+       "League changes appended to Wales.league (4 clubs); the old files are in "
+       "backups/2027-01-04_013512\n"},
+      {{}, {}, "", "No club changed its league; no league file written\n"},
+  };
+  for (const auto& c : cases) {
+    LeagueChanges changes;
+    changes.clubs_per_file = c.written;
+    changes.not_written = c.not_written;
+    changes.backup = c.backup;
+    EXPECT_EQ(changes_line(changes), c.line);
+  }
+}
+
+TEST_F(LeagueDiffTest, AFailedWriteIsNamedInTheLastLineAndNeverCalledNoChange) {
+  const auto expected = expected_files();
+  // Every league file of the run is a folder that no file can replace.
+  for (const auto& [name, text] : expected)
+    std::filesystem::create_directory(std::filesystem::path("out") / name);
+  const auto result = testing_support::run_program(
+      LEAGUEDIFF_BINARY, {"../moved/index.dat", "../plain"}, {"NO_COLOR=1"}, "out");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.output.find("No club changed"), std::string::npos) << result.output;
+  std::string line = "Not written: ";
+  const char* separator = "";
+  for (const auto& [file, text] : expected) {
+    const auto clubs = std::count(text.begin(), text.end(), '\n') / 2;
+    line += separator + file + " (" + std::to_string(clubs) + (clubs == 1 ? " club)" : " clubs)");
+    separator = ", ";
+  }
+  EXPECT_TRUE(result.output.ends_with("|\n" + line + "\n")) << result.output;
+}
+
+TEST_F(LeagueDiffTest, TheOldLeagueFilesAreKeptAsSecondNamesInABackupNamedInTheLastLine) {
+  const auto run = [](std::vector<std::string> extra = {}) {
+    extra.insert(extra.end(), {"../moved", "../plain"});
+    return testing_support::run_program(LEAGUEDIFF_BINARY, extra, {"NO_COLOR=1"}, "out");
+  };
+  ASSERT_EQ(run().exit_code, 0);
+  EXPECT_FALSE(std::filesystem::exists("out/backups")) << "no old file, nothing to keep";
+  const auto first = written_files();
+  std::map<std::string, std::filesystem::path> old_files;
+  std::map<std::string, ino_t> inodes;
+  for (const auto& [name, text] : first) {
+    struct stat status {};
+    ASSERT_EQ(stat(("out/" + name).c_str(), &status), 0);
+    inodes[name] = status.st_ino;
+  }
+  const auto second = run();
+  ASSERT_EQ(second.exit_code, 0);
+  const auto backups = testing_support::names_in("out/backups");
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_TRUE(second.output.ends_with("; the old files are in backups/" + backups[0] + "\n"))
+      << second.output;
+  for (const auto& [name, text] : first) {
+    const std::string kept = "out/backups/" + backups[0] + "/" + name;
+    struct stat status {};
+    ASSERT_EQ(stat(kept.c_str(), &status), 0) << kept;
+    EXPECT_EQ(status.st_ino, inodes[name]) << "a second name, not a copy: " << name;
+    EXPECT_EQ(read_file(kept), text) << name;
+  }
+  EXPECT_EQ(written_files(), expected_files(2));
+
+  ASSERT_EQ(run({"--no-backup"}).exit_code, 0);
+  EXPECT_EQ(testing_support::names_in("out/backups").size(), 1u);
+  EXPECT_EQ(written_files(), expected_files(3));
 }
 
 TEST_F(LeagueDiffTest, HelpBadArgumentsAndMissingDatabasesHaveTheirExitCodes) {
@@ -228,6 +318,48 @@ TEST_F(LeagueDiffTest, AsksForWhatTheCommandLineDoesNotGiveAndStopsOnCancel) {
   const auto asked =
       testing_support::run_program(LEAGUEDIFF_BINARY, {}, {}, "out", moved + "\n" + plain + "\n");
   EXPECT_EQ(asked.exit_code, 0);
+  EXPECT_EQ(written_files(), expected_files());
+}
+
+TEST_F(LeagueDiffTest, ADatabaseOrLeagueFolderThatAnotherRunHoldsIsRefused) {
+  for (const char* held : {"plain/.database.lock", "out/.league-files.lock"}) {
+    const std::filesystem::path lock(held);
+    FolderLock other(lock.parent_path(), lock.filename().string(), "hollinify, process 4711");
+    ASSERT_EQ(other.state(), FolderLock::State::held);
+    const auto result = testing_support::run_program(LEAGUEDIFF_BINARY, {"../moved", "../plain"},
+                                                     {"NO_COLOR=1"}, "out");
+    EXPECT_EQ(result.exit_code, 1) << held;
+    EXPECT_NE(result.error_output.find("is in use by another run (hollinify, process 4711)\n"),
+              std::string::npos)
+        << result.error_output;
+    auto files = written_files();
+    files.erase(".league-files.lock");  // the other run's
+    EXPECT_TRUE(files.empty()) << held;
+  }
+  // A database chosen twice is one database: the run does not refuse itself.
+  const auto same = testing_support::run_program(LEAGUEDIFF_BINARY,
+                                                 {"../plain", "../plain/index.dat"}, {}, "out");
+  EXPECT_EQ(same.exit_code, 0) << same.error_output;
+}
+
+TEST_F(LeagueDiffTest, ASaveOfADatabaseCutShortIsCompletedBeforeItIsRead) {
+  // The moved database's clubs, half saved: its index is new, and its clubs wait in a temporary.
+  std::filesystem::rename("moved/clubs.dat", "moved/.hollinify-0123abcd.tmp");
+  testing_support::write_file("moved/clubs.dat", read_file("plain/clubs.dat"));
+  std::string text = "replace journal 1\nclubs.dat\t.hollinify-0123abcd.tmp\n";
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+  char end[32];
+  std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(hash));
+  testing_support::write_file("moved/.save-journal", text + end);
+
+  const auto result = testing_support::run_program(LEAGUEDIFF_BINARY, {"../moved", "../plain"},
+                                                   {"NO_COLOR=1"}, "out");
+  EXPECT_EQ(result.exit_code, 0) << result.error_output;
+  EXPECT_NE(result.output.find("|\nCompleted the save of the database in ../moved that was cut "
+                               "short (1 of its 1 files put in place now)\n"),
+            std::string::npos)
+      << result.output;
   EXPECT_EQ(written_files(), expected_files());
 }
 
