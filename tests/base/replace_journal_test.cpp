@@ -79,7 +79,11 @@ TEST_F(CutStep, AJournalThatIsNotWholeOrNamesOtherFilesIsRemovedAndRenamesNothin
     std::string (*spoil)(std::string);
   } cases[] = {
       {"cut short", [](std::string text) { return text.substr(0, text.size() - 5); }},
-      {"a byte changed", [](std::string text) { return text.replace(25, 1, "X"); }},
+      {"a byte changed",
+       [](std::string text) {
+         text.at(25) ^= 1;
+         return text;
+       }},
       {"empty", [](std::string) { return std::string(); }},
   };
   for (const auto& c : cases) {
