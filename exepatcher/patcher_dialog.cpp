@@ -299,9 +299,13 @@ bool PatcherDialog::press_uninstall(DialogControls& controls) {
     error(file_message(kMsgNotRemovable, state_.executable_path));
     return false;
   }
-  // Without a known editor there is nothing of it to put back.
+  // Without a known editor, or one that is not installed, there is nothing of it to put back;
+  // one that is there must be the editor before anything is written.
+  std::error_code ignored;
+  const bool editor_there =
+      !state_.editor_path.empty() && fs::exists(fs::symlink_status(state_.editor_path, ignored));
   std::optional<Executable> editor;
-  if (!state_.editor_path.empty()) {
+  if (editor_there) {
     editor = open_editor();
     if (!editor) return false;
   }
@@ -314,7 +318,10 @@ bool PatcherDialog::press_uninstall(DialogControls& controls) {
     error(failure.what());
     return false;
   }
-  ui_.message(kTitleDone, kMsgRemoved, MessageIcon::kInformation);
+  std::string done = kMsgRemoved;
+  if (!state_.editor_path.empty() && !editor_there)
+    done += "\nNo editor at " + state_.editor_path + ": only the game was changed";
+  ui_.message(kTitleDone, done, MessageIcon::kInformation);
   controls.end_dialog(0);
   return true;
 }

@@ -446,20 +446,21 @@ TEST(PatcherDialogUninstall, WithoutAnEditorPathOnlyTheGame) {
   EXPECT_EQ(remove.ui.texts(), std::vector<std::string>{kMsgRemoved});
 }
 
-TEST(PatcherDialogUninstall, AMissingEditorIsReportedBeforeAnythingIsWritten) {
+TEST(PatcherDialogUninstall, AnEditorThatIsNotInstalledLeavesOnlyTheGameToPutBack) {
   DialogRun run;
   run.click(kIdOk);
   fs::remove(run.install.editor);
-  const auto before = run.install.exe_bytes();
   DialogRun remove;
   remove.state = run.state;
   remove.click(kIdUninstall);
-  EXPECT_EQ(remove.ui.texts(),
-            (std::vector<std::string>{
-                file_message(kMsgEditorFailed, run.install.editor.string(), "no such file") +
-                kMsgNothingWritten}));
-  EXPECT_FALSE(remove.controls.ended());
-  EXPECT_EQ(run.install.exe_bytes(), before);
+  EXPECT_EQ(
+      remove.ui.texts(),
+      (std::vector<std::string>{std::string(kMsgRemoved) + "\nNo editor at " +
+                                run.install.editor.string() + ": only the game was changed"}));
+  EXPECT_TRUE(remove.controls.ended());
+  EXPECT_FALSE(fs::exists(run.install.editor));
+  EXPECT_FALSE(
+      is_already_patched(Executable::load(run.install.exe), patch_fixture::release().sets));
 }
 
 TEST(PatcherDialogButtons, CancelAndCloseEndWithZero) {
