@@ -103,7 +103,7 @@ std::string failure_phrase(AtomicFile::Step step, int error_number) {
     case Step::none: return "";
     case Step::follow_link: what = "cannot follow the link to the file"; break;
     case Step::check_target:
-      return error_number == EISDIR ? "it is a folder, not a file" : "the file is read-only";
+      return error_number == EISDIR ? "it is a folder" : "the file is read-only";
     case Step::create: what = "cannot create a temporary file beside it"; break;
     case Step::write: what = "cannot write the temporary file"; break;
     case Step::finish: what = "cannot push the temporary file to the disk"; break;

@@ -90,7 +90,7 @@ class AtomicFile {
   // The system's error number of the failure, 0 when there was none.
   int error_number() const { return error_number_; }
   // What went wrong, as a phrase: "cannot create a temporary file beside it (Permission denied)",
-  // "the file is read-only", "it is a folder, not a file".
+  // "the file is read-only", "it is a folder".
   std::string failure() const;
 
  private:

@@ -46,7 +46,7 @@ const char* const leaguediff_usage =
     "                 club as two lines: its name, then its new league. The files are appended\n"
     "                 to, so running twice writes every change twice. They are replaced\n"
     "                 together, the old ones kept first in backups/DATE_TIME beside them\n"
-    "                 (named in the last line): --restore backups/DATE_TIME undoes the run.\n"
+    "                 (named in the last line), which --restore backups/DATE_TIME puts back.\n"
     "  .league-files.lock, .database.lock  while a run works on the folder: a second run at\n"
     "                 the same time is refused\n"
     "\n"

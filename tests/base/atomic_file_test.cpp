@@ -296,8 +296,8 @@ TEST_F(AtomicFileTest, AFolderInThePlaceOfTheFileIsRefusedBeforeAnythingIsWritte
     EXPECT_FALSE(file.created());
     EXPECT_FALSE(file.commit());
     EXPECT_EQ(file.failed_step(), AtomicFile::Step::check_target);
-    EXPECT_EQ(file.failure(), "it is a folder, not a file");
-    EXPECT_EQ(refusal_to_replace(name), "it is a folder, not a file");
+    EXPECT_EQ(file.failure(), "it is a folder");
+    EXPECT_EQ(refusal_to_replace(name), "it is a folder");
   }
   EXPECT_TRUE(fs::is_directory("league/England.league"));
   EXPECT_EQ(names_in("league"), std::vector<std::string>{"England.league"});

@@ -372,9 +372,8 @@ TEST_F(LeagueDiffTest, ABackupThatCannotBePutBackWholeLeavesEveryLeagueFileAsItW
       run_program(LEAGUEDIFF_BINARY, {"--restore", "backups/" + backups[0]}, {"NO_COLOR=1"}, "out");
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.output, "Nothing restored\n");
-  EXPECT_NE(
-      result.error_output.find(blocked.filename().string() + ": it is a folder, not a file\n"),
-      std::string::npos)
+  EXPECT_NE(result.error_output.find(blocked.filename().string() + ": it is a folder\n"),
+            std::string::npos)
       << result.error_output;
   EXPECT_NE(result.error_output.find("ERROR : backups/" + backups[0] +
                                      " is not restored; the league files are as they were\n"),
