@@ -102,7 +102,8 @@ std::string failure_phrase(AtomicFile::Step step, int error_number) {
   switch (step) {
     case Step::none: return "";
     case Step::follow_link: what = "cannot follow the link to the file"; break;
-    case Step::check_target: return "the file is read-only";
+    case Step::check_target:
+      return error_number == EISDIR ? "it is a folder" : "the file is read-only";
     case Step::create: what = "cannot create a temporary file beside it"; break;
     case Step::write: what = "cannot write the temporary file"; break;
     case Step::finish: what = "cannot push the temporary file to the disk"; break;
@@ -116,6 +117,10 @@ std::string failure_phrase(AtomicFile::Step step, int error_number) {
 std::optional<Refusal> check_target(const fs::path& target, fs::path* replaced) {
   if (!native_file::follow_links(target, replaced))
     return Refusal{AtomicFile::Step::follow_link, errno};
+  // No rename puts a file in the place of a folder; found only then, that would leave the
+  // other files of a step that replaces several already replaced.
+  std::error_code error;
+  if (fs::is_directory(*replaced, error)) return Refusal{AtomicFile::Step::check_target, EISDIR};
   if (native_file::is_read_only(*replaced)) return Refusal{AtomicFile::Step::check_target, EACCES};
   return std::nullopt;
 }

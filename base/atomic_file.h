@@ -7,7 +7,8 @@
 // A target that is a symbolic link stays one: the file at the end of the link (of a chain of
 // links) is the one replaced, from a temporary in that file's folder. A link whose end does not
 // exist gets that file made. A target this user may not write to is refused before anything is
-// written, although the folder would let it be replaced: the player made it read-only.
+// written, although the folder would let it be replaced: the player made it read-only. So is a
+// target that is a folder, which no rename can replace.
 //
 // Temporary names are short (".OWNER-xxxxxxxx.tmp"), so a target whose own name is as long as the
 // file system allows can still be replaced. A temporary is locked while it is written; one that
@@ -89,7 +90,7 @@ class AtomicFile {
   // The system's error number of the failure, 0 when there was none.
   int error_number() const { return error_number_; }
   // What went wrong, as a phrase: "cannot create a temporary file beside it (Permission denied)",
-  // "the file is read-only".
+  // "the file is read-only", "it is a folder".
   std::string failure() const;
 
  private:

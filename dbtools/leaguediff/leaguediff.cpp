@@ -21,9 +21,11 @@
 #include "dbtools/common/run_lock.h"
 #include "dbtools/common/save_step.h"
 #include "dbtools/common/table_files.h"
+#include "dbtools/leaguediff/league_restore.h"
 
 const char* const leaguediff_usage =
     "usage: leaguediff [--no-backup] [ADJUSTED [UNADJUSTED]]\n"
+    "       leaguediff --restore BACKUP [--no-backup]\n"
     "Records the league changes of an adjusted copy of the game database, so that hollinify\n"
     "can make them in another copy: for every club whose league differs between the two, the\n"
     "club's name and its new league's name are appended to NATION.league in the current\n"
@@ -33,6 +35,10 @@ const char* const leaguediff_usage =
     "  UNADJUSTED  the database as it was\n"
     "              Each is asked for when not given; an empty line or the end of input cancels.\n"
     "  --no-backup replace the league files without keeping the old ones (for scripts)\n"
+    "  --restore BACKUP\n"
+    "              put back the league files of a backup folder, FOLDER/backups/NAME, into\n"
+    "              FOLDER, all in one step; the files it replaces are kept in a new backup\n"
+    "              first. A league file the backup does not hold is left as it is, and named.\n"
     "  --help      show this text\n"
     "\n"
     "Files:\n"
@@ -40,7 +46,7 @@ const char* const leaguediff_usage =
     "                 club as two lines: its name, then its new league. The files are appended\n"
     "                 to, so running twice writes every change twice. They are replaced\n"
     "                 together, the old ones kept first in backups/DATE_TIME beside them\n"
-    "                 (named in the last line): copy a file back from there to undo a run.\n"
+    "                 (named in the last line), which --restore backups/DATE_TIME puts back.\n"
     "  .league-files.lock, .database.lock  while a run works on the folder: a second run at\n"
     "                 the same time is refused\n"
     "\n"
@@ -48,10 +54,12 @@ const char* const leaguediff_usage =
     "  NO_COLOR  when set and not empty, no colours (they show only on a terminal anyway)\n"
     "\n"
     "Exit codes:\n"
-    "  0  the changes were written (or there were none), or the run was cancelled\n"
+    "  0  the changes were written (or there were none), the run was cancelled, or the\n"
+    "     backup was restored\n"
     "  1  a bad argument, a database that cannot be read or did not load whole (a table\n"
     "     file missing or short, an index that describes no table: nothing is compared and\n"
-    "     nothing written), a league file that cannot be appended to\n";
+    "     nothing written), a league file that cannot be appended to, or a restore refused\n"
+    "     or failed (a folder that is not a backup of league files changes nothing)\n";
 
 namespace {
 
@@ -272,6 +280,12 @@ LeagueDiffCommand parse_leaguediff_arguments(int count, const char* const* argum
       options_ended = true;
     } else if (!options_ended && argument == "--no-backup") {
       command.no_backup = true;
+    } else if (!options_ended && argument == "--restore") {
+      // An option after it is no folder: "--restore --help" restores nothing.
+      const bool has_folder = i + 1 < count && arguments[i + 1][0] != '-';
+      if (has_folder) command.restore = arguments[++i];
+      if (!has_folder)
+        command.error = "--restore needs the BACKUP folder (./-name for one that starts with -)";
     } else if (!options_ended && (argument == "--help" || argument == "-h")) {
       command.help = true;
     } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
@@ -282,6 +296,8 @@ LeagueDiffCommand parse_leaguediff_arguments(int count, const char* const* argum
       command.paths.push_back(argument);
     }
   }
+  if (command.restore && !command.paths.empty())
+    command.error = "--restore puts a backup back and compares no databases";
   return command;
 }
 
@@ -289,8 +305,11 @@ int leaguediff_main(int argc, char** argv) {
   set_temporary_owner("leaguediff");
   const LeagueDiffCommand command = parse_leaguediff_arguments(argc - 1, argv + 1);
   const int answered = answer_command_line("leaguediff", command.help, command.error.c_str(),
-                                           "leaguediff [ADJUSTED [UNADJUSTED]]", leaguediff_usage);
+                                           "leaguediff [--no-backup] [ADJUSTED [UNADJUSTED]] | "
+                                           "--restore BACKUP [--no-backup]",
+                                           leaguediff_usage);
   if (answered >= 0) return answered;
+  if (command.restore) return restore_league_files(*command.restore, !command.no_backup);
   const auto adjusted_path = database_path(command, 0, "Select Hollinified database");
   if (!adjusted_path) return 0;
   const auto unadjusted_path = database_path(command, 1, "Select Unhollinified database");

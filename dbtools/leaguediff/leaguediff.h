@@ -41,8 +41,9 @@ std::string league_file_name(std::string_view nation_name);
 struct LeagueDiffCommand {
   std::vector<std::string> paths;  // the adjusted and the unadjusted database, as far as given
   bool help = false;
-  bool no_backup = false;  // replace the league files without keeping the old ones
-  std::string error;       // what is wrong with the arguments; empty when nothing is
+  bool no_backup = false;              // replace the league files without keeping the old ones
+  std::optional<std::string> restore;  // the backup folder to put back, instead of a run
+  std::string error;                   // what is wrong with the arguments; empty when nothing is
 };
 LeagueDiffCommand parse_leaguediff_arguments(int count, const char* const* arguments);
 

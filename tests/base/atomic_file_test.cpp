@@ -285,6 +285,24 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
 #endif
 }
 
+TEST_F(AtomicFileTest, AFolderInThePlaceOfTheFileIsRefusedBeforeAnythingIsWritten) {
+  // Found only at the rename, it would cut short a step that replaces several files.
+  fs::create_directories("league/England.league");
+  std::vector<fs::path> names = {"league/England.league"};
+  if (make_link("league/England.league", "linked.league")) names.push_back("linked.league");
+  for (const fs::path& name : names) {
+    SCOPED_TRACE(name);
+    AtomicFile file(name);
+    EXPECT_FALSE(file.created());
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(file.failed_step(), AtomicFile::Step::check_target);
+    EXPECT_EQ(file.failure(), "it is a folder");
+    EXPECT_EQ(refusal_to_replace(name), "it is a folder");
+  }
+  EXPECT_TRUE(fs::is_directory("league/England.league"));
+  EXPECT_EQ(names_in("league"), std::vector<std::string>{"England.league"});
+}
+
 #if !defined(_WIN32)  // where files carry an owner and a group of their own
 // A group this process belongs to other than its own, or none.
 std::optional<gid_t> another_group_of_mine() {

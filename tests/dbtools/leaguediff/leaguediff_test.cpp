@@ -19,7 +19,21 @@
 namespace {
 
 using dbtest::open_database;
+using dbtest::snapshot;
+using testing_support::names_in;
 using testing_support::read_file;
+using testing_support::run_program;
+using testing_support::write_file;
+
+// A whole journal of an interrupted step with the lines `body`, closed by its checksum.
+std::string whole_journal(const std::string& body) {
+  const std::string text = "replace journal 1\n" + body;
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+  char end[32];
+  std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(hash));
+  return text + end;
+}
 
 // An unadjusted database and an adjusted copy in which some clubs moved to another league.
 class LeagueDiffTest : public testing::Test {
@@ -234,12 +248,186 @@ TEST_F(LeagueDiffTest, TheOldLeagueFilesAreKeptAsSecondNamesInABackupNamedInTheL
   EXPECT_EQ(written_files(), expected_files(3));
 }
 
+// The names of `files` as a restore lists them.
+std::string listed(const std::map<std::string, std::string>& files) {
+  std::string names;
+  for (const auto& [name, text] : files) names += (names.empty() ? "" : ", ") + name;
+  return names;
+}
+
+// Writes `text` as the file `path`, making the folders it is in.
+void write_with_folders(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  write_file(path, text);
+}
+
+constexpr const char* not_in_backup =
+    " (league files that the run which made the backup made new, or did not change)\n";
+
+TEST_F(LeagueDiffTest, ARestorePutsBackTheLeagueFilesAsTheyWereBeforeTheRunAndCanBeUndone) {
+  namespace fs = std::filesystem;
+  const auto run = [] {
+    return run_program(LEAGUEDIFF_BINARY, {"../moved", "../plain"}, {"NO_COLOR=1"}, "out");
+  };
+  ASSERT_EQ(run().exit_code, 0);
+  ASSERT_GE(expected_files().size(), 2u);
+  // The next run makes this file anew, so its backup cannot hold it.
+  const std::string made_new = expected_files().rbegin()->first;
+  fs::remove(fs::path("out") / made_new);
+  const auto before = written_files();
+  ASSERT_EQ(run().exit_code, 0);
+  const auto after_run = written_files();
+  const std::vector<std::string> backups = names_in("out/backups");
+  ASSERT_EQ(backups.size(), 1u);
+
+  const auto restored =
+      run_program(LEAGUEDIFF_BINARY, {"--restore", "backups/" + backups[0]}, {"NO_COLOR=1"}, "out");
+  EXPECT_EQ(restored.exit_code, 0) << restored.error_output;
+  auto now = written_files();
+  EXPECT_EQ(now.at(made_new), after_run.at(made_new)) << "left as the run made it";
+  now.erase(made_new);
+  EXPECT_EQ(now, before);
+  const std::vector<std::string> after_restore = names_in("out/backups");
+  ASSERT_EQ(after_restore.size(), 2u);
+  EXPECT_EQ(restored.output,
+            "Restored " + std::to_string(before.size()) + " league files in . from backups/" +
+                backups[0] + ": " + listed(before) + "; the files they replaced are in backups/" +
+                after_restore[1] + "\nNot in the backup, so left as they are: " + made_new +
+                not_in_backup);
+  // Copies, not second names: a program that appends to a restored file in place leaves the
+  // backup as it is.
+  for (const auto& [name, text] : before)
+    EXPECT_EQ(fs::hard_link_count(fs::path("out") / name), 1u) << name;
+
+  // The restore's own backup undoes it; from another folder, and without a further backup.
+  const std::string undo = "out/backups/" + after_restore[1];
+  const auto undone = run_program(LEAGUEDIFF_BINARY, {"--no-backup", "--restore", undo},
+                                  {"NO_COLOR=1"}, folder_.path().string());
+  EXPECT_EQ(undone.exit_code, 0) << undone.error_output;
+  EXPECT_EQ(written_files(), after_run);
+  EXPECT_EQ(names_in("out/backups"), after_restore);
+  EXPECT_EQ(undone.output, "Restored " + std::to_string(before.size()) +
+                               " league files in out from " + undo + ": " + listed(before) +
+                               "\nNot in the backup, so left as they are: " + made_new +
+                               not_in_backup);
+}
+
+TEST_F(LeagueDiffTest, WhatIsNotABackupOfLeagueFilesIsNotRestoredAndNothingChanges) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(run_program(LEAGUEDIFF_BINARY, {"../moved", "../plain"}, {}, "out").exit_code, 0);
+  fs::create_directories("out/backups/empty");
+  write_with_folders("out/backups/database/index.dat", "");
+  write_with_folders("out/backups/notes/readme.txt", "kept by hand\n");
+  write_with_folders("out/backups/deeper/2027/England.league", "A\nB\n");
+  write_with_folders("elsewhere/England.league", "A\nB\n");  // not in a folder of backups
+  const auto before = snapshot("out");
+  const struct {
+    std::string backup, reason;
+  } cases[] = {
+      {"../elsewhere", "is not a backup folder (FOLDER/backups/NAME)"},
+      {"backups/none", "is not a backup folder (FOLDER/backups/NAME)"},
+      {"backups/empty", "holds no league files"},
+      {"backups/database", "holds no league files"},
+      {"backups/notes", "holds no league files"},
+      {"backups/deeper", "holds no league files"},
+  };
+  for (const auto& c : cases) {
+    const auto result =
+        run_program(LEAGUEDIFF_BINARY, {"--restore", c.backup}, {"NO_COLOR=1"}, "out");
+    EXPECT_EQ(result.exit_code, 1) << c.backup;
+    EXPECT_EQ(result.output, "Nothing restored\n") << c.backup;
+    EXPECT_NE(result.error_output.find("ERROR : " + c.backup + " " + c.reason), std::string::npos)
+        << result.error_output;
+  }
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } bad_arguments[] = {
+      {{"--restore"}, "leaguediff: --restore needs the BACKUP folder"},
+      {{"--restore", "backups/x", "../plain"},
+       "leaguediff: --restore puts a backup back and compares no databases"},
+  };
+  for (const auto& c : bad_arguments) {
+    const auto result = run_program(LEAGUEDIFF_BINARY, c.arguments, {"NO_COLOR=1"}, "out");
+    EXPECT_EQ(result.exit_code, 1) << c.error;
+    EXPECT_TRUE(result.error_output.starts_with(c.error)) << result.error_output;
+  }
+  EXPECT_EQ(snapshot("out"), before);
+  EXPECT_EQ(names_in("elsewhere"), std::vector<std::string>{"England.league"});
+}
+
+TEST_F(LeagueDiffTest, ABackupThatCannotBePutBackWholeLeavesEveryLeagueFileAsItWas) {
+  namespace fs = std::filesystem;
+  for (int run = 1; run <= 2; ++run)
+    ASSERT_EQ(run_program(LEAGUEDIFF_BINARY, {"../moved", "../plain"}, {}, "out").exit_code, 0);
+  const std::vector<std::string> backups = names_in("out/backups");
+  ASSERT_EQ(backups.size(), 1u);
+  // A folder where the last league file was: the others would be put back before it failed.
+  const fs::path blocked = fs::path("out") / expected_files().rbegin()->first;
+  fs::remove(blocked);
+  fs::create_directory(blocked);
+  const auto before = snapshot("out");
+
+  const auto result =
+      run_program(LEAGUEDIFF_BINARY, {"--restore", "backups/" + backups[0]}, {"NO_COLOR=1"}, "out");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.output, "Nothing restored\n");
+  EXPECT_NE(result.error_output.find(blocked.filename().string() + ": it is a folder\n"),
+            std::string::npos)
+      << result.error_output;
+  EXPECT_NE(result.error_output.find("ERROR : backups/" + backups[0] +
+                                     " is not restored; the league files are as they were\n"),
+            std::string::npos)
+      << result.error_output;
+  EXPECT_EQ(snapshot("out"), before);
+  EXPECT_TRUE(fs::is_directory(blocked));
+}
+
+TEST_F(LeagueDiffTest, ARestoreIsRefusedWhileAnotherRunHoldsTheFilesAndCompletesACutShortSave) {
+  namespace fs = std::filesystem;
+  write_file("out/England.league", "Old Club\nOld League\n");
+  write_with_folders("out/backups/kept/England.league", "Kept Club\nKept League\n");
+  {
+    FolderLock other("out", ".league-files.lock", "leaguediff, process 4711");
+    ASSERT_EQ(other.state(), FolderLock::State::held);
+    const auto before = snapshot("out");
+    const auto held =
+        run_program(LEAGUEDIFF_BINARY, {"--restore", "backups/kept"}, {"NO_COLOR=1"}, "out");
+    EXPECT_EQ(held.exit_code, 1);
+    EXPECT_EQ(held.output, "Nothing restored\n");
+    EXPECT_NE(held.error_output.find("in use by another run (leaguediff, process 4711)\n"),
+              std::string::npos)
+        << held.error_output;
+    EXPECT_EQ(snapshot("out"), before);
+  }
+  // A run cut short among its renames: its new France.league waits in a temporary. Completed
+  // first, it is not renamed later over what the restore put back.
+  write_file("out/France.league", "Old Club\nOld League\n");
+  write_file("out/.leaguediff-0123abcd.tmp", "Old Club\nOld League\nNew Club\nNew League\n");
+  write_file("out/.save-journal",
+             whole_journal("France.league\t.leaguediff-0123abcd.tmp\nEngland.league\t"
+                           ".leaguediff-89abcdef.tmp\n"));
+  const auto restored = run_program(LEAGUEDIFF_BINARY, {"--no-backup", "--restore", "backups/kept"},
+                                    {"NO_COLOR=1"}, "out");
+  EXPECT_EQ(restored.exit_code, 0) << restored.error_output;
+  EXPECT_EQ(restored.output,
+            "Completed the save of the league files in . that was cut short (1 of its 2 files put "
+            "in place now)\nRestored 1 league file in . from backups/kept: England.league\nNot in "
+            "the backup, so left as they are: France.league" +
+                std::string(not_in_backup));
+  EXPECT_EQ(read_file("out/England.league"), "Kept Club\nKept League\n");
+  EXPECT_EQ(read_file("out/France.league"), "Old Club\nOld League\nNew Club\nNew League\n");
+  EXPECT_EQ(names_in("out"),
+            (std::vector<std::string>{"England.league", "France.league", "backups"}));
+}
+
 TEST_F(LeagueDiffTest, HelpBadArgumentsAndMissingDatabasesHaveTheirExitCodes) {
   const auto help = testing_support::run_program(LEAGUEDIFF_BINARY, {"--help"}, {}, "/");
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.output, leaguediff_usage);
   EXPECT_EQ(help.error_output, "");
-  for (const char* shown : {"ADJUSTED", "UNADJUSTED", "NATION.league", "NO_COLOR", "Exit codes"})
+  for (const char* shown :
+       {"ADJUSTED", "UNADJUSTED", "NATION.league", "--restore BACKUP", "NO_COLOR", "Exit codes"})
     EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
 
   const std::string nowhere = (folder_.path() / "nowhere").string();
@@ -346,12 +534,8 @@ TEST_F(LeagueDiffTest, ASaveOfADatabaseCutShortIsCompletedBeforeItIsRead) {
   // The moved database's clubs, half saved: its index is new, and its clubs wait in a temporary.
   std::filesystem::rename("moved/clubs.dat", "moved/.hollinify-0123abcd.tmp");
   testing_support::write_file("moved/clubs.dat", read_file("plain/clubs.dat"));
-  std::string text = "replace journal 1\nclubs.dat\t.hollinify-0123abcd.tmp\n";
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
-  char end[32];
-  std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(hash));
-  testing_support::write_file("moved/.save-journal", text + end);
+  testing_support::write_file("moved/.save-journal",
+                              whole_journal("clubs.dat\t.hollinify-0123abcd.tmp\n"));
 
   const auto result = testing_support::run_program(LEAGUEDIFF_BINARY, {"../moved", "../plain"},
                                                    {"NO_COLOR=1"}, "out");

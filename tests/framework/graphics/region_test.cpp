@@ -495,10 +495,10 @@ TEST_P(RegionTest, ASaveThatCannotBeginOrBeRenamedIntoPlaceIsReported) {
   EXPECT_EQ(reports_of("save_region() : unable to open output file"), 1);
   EXPECT_FALSE(std::filesystem::exists("no_folder"));
 
-  // A folder of that name cannot be replaced by a file.
+  // A folder of that name cannot be replaced by a file: refused before anything is written.
   std::filesystem::create_directory("pic.rgn");
   save_region(region, "pic.rgn");
-  EXPECT_EQ(reports_of("save_region() : unable to replace output file"), 1);
+  EXPECT_EQ(reports_of("save_region() : unable to open output file"), 2);
   EXPECT_TRUE(std::filesystem::is_directory("pic.rgn"));
   EXPECT_EQ(names_in("."), (std::vector<std::string>{"msg.out", "pic.rgn"}));
   EXPECT_EQ(log().size(), 2u);
