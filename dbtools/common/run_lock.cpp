@@ -8,9 +8,9 @@ std::unique_ptr<FolderLock> lock_for_run(const std::filesystem::path& folder, co
   if (lock->state() != FolderLock::State::in_use) return lock;
   const std::string shown = folder.empty() ? std::string(".") : folder.string();
   if (lock->holder().empty())
-    emit_error("The %s in %s is in use by another run\n", what, shown.c_str());
+    emit_error("Another run is using the %s in %s\n", what, shown.c_str());
   else
-    emit_error("The %s in %s is in use by another run (%s)\n", what, shown.c_str(),
+    emit_error("Another run is using the %s in %s (%s)\n", what, shown.c_str(),
                lock->holder().c_str());
   return nullptr;
 }

@@ -193,7 +193,8 @@ CommandLine parse_command_line(int count, const char* const* arguments) {
     } else if (!options_ended && argument == "--no-backup") {
       command.no_backup = true;
     } else if (!options_ended && argument == "--restore") {
-      if (i + 1 < count)
+      // An option after it is no folder: "--restore --help" restores nothing called "--help".
+      if (i + 1 < count && arguments[i + 1][0] != '-')
         command.restore = arguments[++i];
       else
         command.error = "--restore needs the backup folder to put back";

@@ -631,6 +631,7 @@ TEST_F(DriverTest, HelpAndBadArgumentsDoNothing) {
   const std::pair<std::vector<std::string>, std::string> bad[] = {
       {{"--bogus"}, "hollinify: unknown option '--bogus'\n"},
       {{"../db", "../db"}, "hollinify: more than one database given\n"},
+      {{"--restore", "--yes"}, "hollinify: --restore needs the backup folder to put back\n"},
   };
   for (const auto& [arguments, error] : bad) {
     const ProgramRun result = run(arguments);
@@ -768,7 +769,7 @@ TEST_F(DriverTest, ARunOnADatabaseThatAnotherRunHoldsIsRefusedAndWritesNothing) 
     write_file("db/backups/x/index.dat", "");
     const ProgramRun result = run(arguments);
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_NE(result.error_output.find("ERROR : The database in ../db is in use by another run "
+    EXPECT_NE(result.error_output.find("ERROR : Another run is using the database in ../db "
                                        "(leaguediff, process 4711)\n"),
               std::string::npos)
         << result.error_output;

@@ -395,7 +395,8 @@ TEST_F(LeagueDiffTest, ARestoreIsRefusedWhileAnotherRunHoldsTheFilesAndCompletes
         run_program(LEAGUEDIFF_BINARY, {"--restore", "backups/kept"}, {"NO_COLOR=1"}, "out");
     EXPECT_EQ(held.exit_code, 1);
     EXPECT_EQ(held.output, "Nothing restored\n");
-    EXPECT_NE(held.error_output.find("in use by another run (leaguediff, process 4711)\n"),
+    EXPECT_NE(held.error_output.find(
+                  "Another run is using the league files in . (leaguediff, process 4711)\n"),
               std::string::npos)
         << held.error_output;
     EXPECT_EQ(snapshot("out"), before);
@@ -517,7 +518,10 @@ TEST_F(LeagueDiffTest, ADatabaseOrLeagueFolderThatAnotherRunHoldsIsRefused) {
     const auto result = testing_support::run_program(LEAGUEDIFF_BINARY, {"../moved", "../plain"},
                                                      {"NO_COLOR=1"}, "out");
     EXPECT_EQ(result.exit_code, 1) << held;
-    EXPECT_NE(result.error_output.find("is in use by another run (hollinify, process 4711)\n"),
+    const std::string what =
+        lock.parent_path() == "plain" ? "database in ../plain" : "league files in .";
+    EXPECT_NE(result.error_output.find("Another run is using the " + what +
+                                       " (hollinify, process 4711)\n"),
               std::string::npos)
         << result.error_output;
     auto files = written_files();
