@@ -91,7 +91,7 @@ std::string resolve_picked(const std::string& line) {
   return error ? line : absolute.string();
 }
 
-// What the closing message of OK says: the spec's line, the pictures a window patch makes the
+// What the closing message of OK says: the flow's fixed line, the pictures a window patch makes the
 // game load, and the unpatched copies kept.
 std::string applied_text(bool already, const PatchOptions& options,
                          const std::vector<std::string>& kept) {
