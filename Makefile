@@ -9,6 +9,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS  ?= 1
 CMAKE_FLAGS ?= -DKIT_WERROR=ON
 JOBS       ?= $(shell nproc)
+# The longest a test may run before it counts as hung (a test that sets its own limit keeps it).
+TEST_TIMEOUT ?= 900
 PREFIX     ?= /usr/local
 
 .PHONY: all deps build run test bench asan clang fuzz format clean install \
@@ -34,7 +36,7 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 bench: build
 	scripts/run-benchmarks $(BUILD)
@@ -46,7 +48,7 @@ asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 # The same build and tests with clang, whose warnings differ from g++'s.
 $(CLANG_BUILD)/build.ninja: | deps
@@ -55,7 +57,7 @@ $(CLANG_BUILD)/build.ninja: | deps
 
 clang: deps $(CLANG_BUILD)/build.ninja
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
-	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(CLANG_BUILD) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS, FUZZ_JOBS at a time, in a clang build of its own.
 $(FUZZ_BUILD)/build.ninja: | deps
