@@ -34,9 +34,9 @@ inline std::vector<std::uint8_t> editor_bytes() {
 
 // A Windows program that is not the database editor, as a player might give one by mistake: an
 // MZ header and a PE header with four sections, then pseudo-random section bytes, `size` bytes in
-// all. `seed` varies the bytes.
-inline std::vector<std::uint8_t> foreign_executable(std::size_t size, std::uint32_t seed) {
-  std::mt19937 random(seed);
+// all. Each `variant` gives other bytes.
+inline std::vector<std::uint8_t> foreign_executable(std::size_t size, std::uint32_t variant) {
+  std::mt19937 random(variant);
   std::vector<std::uint8_t> bytes(size);
   for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
   const auto put = [&](std::size_t at, std::initializer_list<std::uint8_t> values) {

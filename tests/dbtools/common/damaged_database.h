@@ -52,12 +52,13 @@ inline void cut_file(const std::filesystem::path& path, size_t size) {
   testing_support::write_file(path, testing_support::read_file(path).substr(0, size));
 }
 
-// `size` bytes of noise, the same for the same seed.
-inline std::string noise(size_t size, uint32_t seed) {
+// `size` bytes of noise; the same `variant` gives the same bytes.
+inline std::string noise(size_t size, uint32_t variant) {
   std::string bytes(size, '\0');
+  uint32_t state = variant;
   for (char& byte : bytes) {
-    seed = seed * 1664525u + 1013904223u;
-    byte = static_cast<char>(seed >> 24);
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<char>(state >> 24);
   }
   return bytes;
 }
