@@ -523,6 +523,7 @@ bool install_all(const Database* db, SaveJob& job, const FilePlan& index, SaveOp
   if (step.keep_backup) step.kept = files_of_database(db, index, options);
   const StepResult result = take_save_step(folder, step);
   options.backup = step.backup;
+  options.unfinished = result == StepResult::unfinished;
   if (result == StepResult::replaced) return true;
   if (result == StepResult::unchanged)
     emit_error("Database in %s not saved; its files are unchanged\n", folder);

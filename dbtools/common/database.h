@@ -9,8 +9,8 @@
 // a table after loading belong to the last part of a table that is split in two.
 
 #include <cstdint>
-#include <map>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,6 +99,9 @@ struct SaveOptions {
   // beside the database before anything is replaced.
   bool keep_backup = false;
   std::filesystem::path backup;  // set by the save: the backup folder, empty when none was made
+  // Set by a save that failed among its renames: some files are new, and the next open of the
+  // database puts the others in place.
+  bool unfinished = false;
 };
 // database_save, with the files that join its step. The step is one for every later reader: a
 // save cut short among its renames is completed by the next database_open.

@@ -139,8 +139,16 @@ RunOutcome save(AdjusterRun& run, bool keep_backup) {
   options.keep_backup = keep_backup;
   if (!database_save(run.database, options)) {
     print_failure("Failed\n");
-    if (setup) emit_error("%s is left as it was\n", setup->target().string().c_str());
-    std::printf("Database in %s not saved\n", folder);
+    if (options.unfinished) {
+      // player_setup.cfg belongs to the same step: the next open puts it in place with the rest.
+      std::printf(
+          "Database in %s partly saved: the next run of hollinify or leaguediff on it "
+          "completes the save\n",
+          folder);
+    } else {
+      if (setup) emit_error("%s is left as it was\n", setup->target().string().c_str());
+      std::printf("Database in %s not saved\n", folder);
+    }
     return RunOutcome::failed;
   }
   std::printf(setup ? "Database saved in %s, with its player_setup.cfg" : "Database saved in %s",

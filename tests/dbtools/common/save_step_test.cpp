@@ -94,6 +94,7 @@ TEST_F(SaveStepTest, ASaveCutShortAmongItsRenamesIsCompletedByTheNextOpen) {
   SaveOptions options;
   options.also_replaced.push_back(setup.get());
   EXPECT_FALSE(dbtest::console_of([&] { EXPECT_FALSE(database_save(db, options)); }).err.empty());
+  EXPECT_TRUE(options.unfinished);
   database_close(db);
   setup.reset();
   EXPECT_TRUE(fs::exists("db/.save-journal"));
